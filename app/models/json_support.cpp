@@ -1,0 +1,221 @@
+#include "json_support.h"
+
+#include <cmath>
+#include <limits>
+
+namespace json {
+
+namespace {
+
+[[noreturn]] void fail(const char *what, const char *key, const char *expected)
+{
+    throw ModelReadError(std::string(what) + ": key \"" + key + "\" must be " + expected);
+}
+
+const Json *member(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it == object.end() ? nullptr : &*it;
+}
+
+const Json &present(const Json &object, const char *key, const char *what, const char *expected)
+{
+    const Json *value = member(object, key);
+    if (!value || value->is_null())
+        fail(what, key, expected);
+    return *value;
+}
+
+std::int64_t integerValue(const Json &value, const char *what, const char *key)
+{
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            fail(what, key, "an integer within 64 bits");
+        return std::int64_t(value.get<std::uint64_t>());
+    }
+    if (!value.is_number_integer())
+        fail(what, key, "an integer");
+    return value.get<std::int64_t>();
+}
+
+} // namespace
+
+QString toQString(const std::string &text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+std::string toStdString(const QString &text)
+{
+    return text.toStdString();
+}
+
+QString dump(const Json &value)
+{
+    return toQString(value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+Json parse(const QString &text)
+{
+    try {
+        return Json::parse(text.toStdString());
+    } catch (const Json::parse_error &error) {
+        throw ModelReadError(std::string("not valid JSON: ") + error.what());
+    }
+}
+
+const Json &requireObject(const Json &value, const char *what)
+{
+    if (!value.is_object())
+        throw ModelReadError(std::string(what) + ": expected a JSON object");
+    return value;
+}
+
+const Json &requireArray(const Json &value, const char *what)
+{
+    if (!value.is_array())
+        throw ModelReadError(std::string(what) + ": expected a JSON array");
+    return value;
+}
+
+bool isMissingOrNull(const Json &object, const char *key)
+{
+    const Json *value = member(object, key);
+    return !value || value->is_null();
+}
+
+QString requiredText(const Json &object, const char *key, const char *what)
+{
+    const Json &value = present(object, key, what, "a text");
+    if (!value.is_string())
+        fail(what, key, "a text");
+    return toQString(value.get_ref<const std::string &>());
+}
+
+QString textOr(const Json &object, const char *key, const QString &fallback, const char *what)
+{
+    return isMissingOrNull(object, key) ? fallback : requiredText(object, key, what);
+}
+
+std::optional<QString> optionalText(const Json &object, const char *key, const char *what)
+{
+    if (isMissingOrNull(object, key))
+        return std::nullopt;
+    return requiredText(object, key, what);
+}
+
+std::int64_t requiredInteger(const Json &object, const char *key, const char *what)
+{
+    return integerValue(present(object, key, what, "an integer"), what, key);
+}
+
+std::int64_t integerOr(const Json &object, const char *key, std::int64_t fallback, const char *what)
+{
+    return isMissingOrNull(object, key) ? fallback : requiredInteger(object, key, what);
+}
+
+std::int64_t numberAsInteger(const Json &value, const QString &where)
+{
+    if (value.is_number_integer() || value.is_number_unsigned()) {
+        const std::string key = where.toStdString();
+        return integerValue(value, "value", key.c_str());
+    }
+    if (!value.is_number_float())
+        throw ModelReadError(where.toStdString() + " must be a number");
+    const double truncated = std::trunc(value.get<double>());
+    // Outside this range the conversion to a 64-bit integer is undefined.
+    if (!(truncated >= -9.2233720368547758e18 && truncated < 9.2233720368547758e18))
+        throw ModelReadError(where.toStdString() + " is out of the 64-bit integer range");
+    return std::int64_t(truncated);
+}
+
+std::int64_t requiredNumber(const Json &object, const char *key, const char *what)
+{
+    const Json &value = present(object, key, what, "a number");
+    return numberAsInteger(value, QString::fromLatin1(what) + QStringLiteral(": key \"")
+                                      + QString::fromLatin1(key) + QStringLiteral("\""));
+}
+
+QStringList textListOr(const Json &object, const char *key, const char *what)
+{
+    if (isMissingOrNull(object, key))
+        return {};
+    const Json &value = *member(object, key);
+    if (!value.is_array())
+        fail(what, key, "an array of texts");
+    QStringList result;
+    result.reserve(qsizetype(value.size()));
+    for (const auto &item : value) {
+        if (!item.is_string())
+            fail(what, key, "an array of texts");
+        result.append(toQString(item.get_ref<const std::string &>()));
+    }
+    return result;
+}
+
+OrderedMap<std::int64_t> numberMapOr(const Json &object, const char *key, const char *what)
+{
+    OrderedMap<std::int64_t> result;
+    if (isMissingOrNull(object, key))
+        return result;
+    const Json &value = *member(object, key);
+    if (!value.is_object())
+        fail(what, key, "an object of numbers");
+    for (const auto &[name, number] : value.items()) {
+        const QString itemKey = toQString(name);
+        result.insert(itemKey, numberAsInteger(number, QString::fromLatin1(what) + QStringLiteral(": \"")
+                                                           + QString::fromLatin1(key) + QStringLiteral("\" of \"")
+                                                           + itemKey + QStringLiteral("\"")));
+    }
+    return result;
+}
+
+Json textOrNull(const std::optional<QString> &text)
+{
+    return text ? Json(toStdString(*text)) : Json(nullptr);
+}
+
+Json textList(const QStringList &list)
+{
+    Json array = Json::array();
+    for (const auto &text : list)
+        array.push_back(toStdString(text));
+    return array;
+}
+
+Json fromVariant(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return nullptr;
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool();
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return value.toLongLong();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return value.toDouble();
+    case QMetaType::QString:
+        return toStdString(value.toString());
+    case QMetaType::QVariantList: {
+        Json array = Json::array();
+        for (const auto &item : value.toList())
+            array.push_back(fromVariant(item));
+        return array;
+    }
+    case QMetaType::QVariantMap: {
+        Json object = Json::object();
+        const QVariantMap map = value.toMap();
+        for (auto it = map.begin(); it != map.end(); ++it)
+            object[toStdString(it.key())] = fromVariant(it.value());
+        return object;
+    }
+    default:
+        throw ModelReadError(std::string("unsupported value type ") + value.typeName());
+    }
+}
+
+} // namespace json

@@ -1,0 +1,135 @@
+#include "timetable_slot.h"
+
+namespace {
+
+constexpr const char *slotWhat = "TimetableSlot";
+constexpr const char *slotFieldKeys[] = {"name",     "createdAt", "updatedAt", "school",
+                                         "teachers", "subjects",  "classes",   "timetables"};
+
+// Reads the stored fields shared by the local record and the cloud document.
+TimetableSlot readSlot(const QString &id, const Json &fields)
+{
+    const auto text = [&](const char *key) { return json::requiredText(fields, key, slotWhat); };
+    return TimetableSlot{
+        .id = id,
+        .name = json::textOr(fields, "name", QStringLiteral("Untitled"), slotWhat),
+        .createdAt = TimetableSlot::parseDateText(text("createdAt")),
+        .updatedAt = TimetableSlot::parseDateText(text("updatedAt")),
+        .school = School::fromJsonString(text("school")),
+        .classes = SchoolClass::listFromJson(text("classes")),
+        .subjects = Subject::listFromJson(text("subjects")),
+        .teachers = Teacher::listFromJson(text("teachers")),
+        .timetables = ClassTimetable::listFromJson(text("timetables")),
+    };
+}
+
+} // namespace
+
+TimetableSlot TimetableSlot::copyWith(QList<SchoolClass> newClasses, School newSchool,
+                                      QList<Subject> newSubjects, QList<Teacher> newTeachers,
+                                      QList<ClassTimetable> newTimetables, QDateTime newUpdatedAt) const
+{
+    return TimetableSlot{
+        .id = id,
+        .name = name,
+        .createdAt = createdAt,
+        .updatedAt = std::move(newUpdatedAt),
+        .school = std::move(newSchool),
+        .classes = std::move(newClasses),
+        .subjects = std::move(newSubjects),
+        .teachers = std::move(newTeachers),
+        .timetables = std::move(newTimetables),
+    };
+}
+
+bool TimetableSlot::isOlderThan365Days() const
+{
+    return isOlderThan365DaysAt(QDateTime::currentDateTime());
+}
+
+bool TimetableSlot::isOlderThan365DaysAt(const QDateTime &now) const
+{
+    constexpr qint64 msPerDay = 24LL * 60 * 60 * 1000;
+    // Whole days, rounded toward zero; a future creation time gives a negative count.
+    const qint64 days = createdAt.msecsTo(now) / msPerDay;
+    return days >= 365;
+}
+
+QString TimetableSlot::dateText(const QDateTime &moment)
+{
+    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+QDateTime TimetableSlot::parseDateText(const QString &text)
+{
+    QDateTime parsed = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!parsed.isValid())
+        throw ModelReadError("TimetableSlot: \"" + text.toStdString() + "\" is not an ISO-8601 date");
+    return parsed;
+}
+
+QVariantMap TimetableSlot::toFirestore() const
+{
+    return {
+        {QStringLiteral("name"), name},
+        {QStringLiteral("createdAt"), dateText(createdAt)},
+        {QStringLiteral("updatedAt"), dateText(updatedAt)},
+        {QStringLiteral("school"), school.toJsonString()},
+        {QStringLiteral("teachers"), Teacher::listToJson(teachers)},
+        {QStringLiteral("subjects"), Subject::listToJson(subjects)},
+        {QStringLiteral("classes"), SchoolClass::listToJson(classes)},
+        {QStringLiteral("timetables"), ClassTimetable::listToJson(timetables)},
+    };
+}
+
+TimetableSlot TimetableSlot::fromFirestore(const QString &documentId, const QVariantMap &fields)
+{
+    // Only the known fields are converted: unknown ones may hold values of any kind.
+    Json known = Json::object();
+    for (const char *key : slotFieldKeys) {
+        const auto it = fields.find(QString::fromLatin1(key));
+        if (it != fields.end())
+            known[key] = json::fromVariant(it.value());
+    }
+    return readSlot(documentId, known);
+}
+
+Json TimetableSlot::_toJson() const
+{
+    Json object = Json::object();
+    object["id"] = json::toStdString(id);
+    object["name"] = json::toStdString(name);
+    object["createdAt"] = json::toStdString(dateText(createdAt));
+    object["updatedAt"] = json::toStdString(dateText(updatedAt));
+    object["school"] = json::toStdString(school.toJsonString());
+    object["teachers"] = json::toStdString(Teacher::listToJson(teachers));
+    object["subjects"] = json::toStdString(Subject::listToJson(subjects));
+    object["classes"] = json::toStdString(SchoolClass::listToJson(classes));
+    object["timetables"] = json::toStdString(ClassTimetable::listToJson(timetables));
+    return object;
+}
+
+TimetableSlot TimetableSlot::_fromJson(const Json &object)
+{
+    json::requireObject(object, slotWhat);
+    return readSlot(json::requiredText(object, "id", slotWhat), object);
+}
+
+QString TimetableSlot::listToJson(const QList<TimetableSlot> &list)
+{
+    Json array = Json::array();
+    for (const auto &slot : list)
+        array.push_back(slot._toJson());
+    return json::dump(array);
+}
+
+QList<TimetableSlot> TimetableSlot::listFromJson(const QString &text)
+{
+    const Json array = json::parse(text);
+    json::requireArray(array, "slots");
+    QList<TimetableSlot> result;
+    result.reserve(qsizetype(array.size()));
+    for (const auto &item : array)
+        result.append(_fromJson(item));
+    return result;
+}

@@ -1,0 +1,26 @@
+# Shared settings for every target of the project.
+
+function(brevanto_set_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -pedantic)
+  if(BREVANTO_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_compile_definitions(${target} PRIVATE QT_NO_CONTEXTLESS_CONNECT QT_NO_KEYWORDS)
+endfunction()
+
+# brevanto_add_test(NAME <name> SOURCES <files...> LIBS <libs...> [LABELS <labels...>])
+# One test executable per unit; every GoogleTest case becomes its own ctest test.
+function(brevanto_add_test)
+  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS;LABELS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} brevanto_test_support GTest::gtest GTest::gmock)
+  brevanto_set_warnings(${T_NAME})
+  set(labels unit)
+  if(T_LABELS)
+    set(labels ${T_LABELS})
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 30
+    PROPERTIES LABELS "${labels}" ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+endfunction()
