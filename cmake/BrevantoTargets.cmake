@@ -1,7 +1,8 @@
 # Shared settings for every target of the project.
 
 function(brevanto_set_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -pedantic)
+  # Models are built with designated initialisers that leave defaulted fields out on purpose.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -pedantic -Wno-missing-field-initializers)
   if(BREVANTO_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
