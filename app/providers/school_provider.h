@@ -1,0 +1,133 @@
+#pragma once
+
+#include "change_notifier.h"
+
+#include <school.h>
+#include <school_class.h>
+#include <subject.h>
+#include <teacher.h>
+#include <timetable.h>
+#include <timetable_slot.h>
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+class KeyValueStore;
+
+struct SchoolProviderSettings
+{
+    // The pause before generation runs, so that screens can show the busy state first.
+    std::chrono::milliseconds generationPause{300};
+};
+
+// The one holder of the school data: the working copy that the screens edit, its generated
+// timetables and the saved timetables (slots) it belongs to. Every edit changes the working
+// copy at the call, notifies, and then stores the active slot.
+//
+// Owned by std::shared_ptr (see create): each operation keeps the holder alive until it ends.
+class SchoolProvider : public ChangeNotifier, public std::enable_shared_from_this<SchoolProvider>
+{
+    struct Passkey
+    {
+        explicit Passkey() = default;
+    };
+
+public:
+    static std::shared_ptr<SchoolProvider> create(std::shared_ptr<KeyValueStore> store,
+                                                  SchoolProviderSettings settings = {});
+    SchoolProvider(Passkey, std::shared_ptr<KeyValueStore> store, SchoolProviderSettings settings);
+    ~SchoolProvider() override;
+
+    // Reads. The list reads hand out copies: later edits never show in one already taken.
+    const School &school() const { return m_school; }
+    bool isGenerating() const { return m_isGenerating; }
+    const std::optional<QString> &activeSlotId() const { return m_activeSlotId; }
+    bool disposed() const { return m_disposed; }
+    const QList<Teacher> teachers() const { return m_teachers; }
+    const QList<Subject> subjects() const { return m_subjects; }
+    const QList<SchoolClass> classes() const { return m_classes; }
+    const QList<ClassTimetable> timetables() const { return m_timetables; }
+    std::optional<ClassTimetable> getTimetableForClass(const QString &classId) const;
+    // What is left of the teacher's weekly capacity for the subject once every class other than
+    // leftOutClassId is counted; absent when the teacher is unknown or has no capacity for it.
+    std::optional<std::int64_t>
+    teacherRemainingCapacity(const QString &teacherId, const QString &subjectId,
+                             const std::optional<QString> &leftOutClassId = std::nullopt) const;
+    bool canGenerateTimetable() const;
+
+    // Edits of the working copy. Each completes when its save has completed and fails with
+    // the save's error; the change stays in the working copy either way.
+    QCoro::Task<> clearAll();
+    QCoro::Task<> updateSchool(School school);
+    QCoro::Task<> addSubject(QString name, std::int64_t periodsPerWeek, std::int64_t colorIndex);
+    QCoro::Task<> updateSubject(QString id, QString name, std::int64_t periodsPerWeek,
+                                std::int64_t colorIndex);
+    QCoro::Task<> deleteSubject(QString id);
+    QCoro::Task<> addTeacher(QString name, QStringList subjectIds,
+                             OrderedMap<std::int64_t> subjectCapacities);
+    QCoro::Task<> updateTeacher(QString id, QString name, QStringList subjectIds,
+                                OrderedMap<std::int64_t> subjectCapacities);
+    QCoro::Task<> deleteTeacher(QString id);
+    QCoro::Task<> addClass(QString name, SubjectAssignments subjectAssignments);
+    QCoro::Task<> updateClass(QString id, QString name, SubjectAssignments subjectAssignments);
+    QCoro::Task<> deleteClass(QString id);
+
+    // Fails with the generator's error, unchanged; a failed save afterwards is not its failure.
+    QCoro::Task<> generateTimetable();
+
+    // Saved timetables.
+    QCoro::Task<> loadData();
+    std::optional<TimetableSlot> activeSlot() const;
+    const QList<TimetableSlot> slots() const { return m_slots; }
+    static constexpr qsizetype maxSlots() { return 5; }
+    bool canCreateSlot() const { return m_slots.size() < maxSlots(); }
+    // The message to show when the limit is reached; absent on success.
+    QCoro::Task<std::optional<QString>> createSlot(QString name);
+    QCoro::Task<> switchSlot(QString id);
+    QCoro::Task<> deleteSlot(QString id);
+
+    void dispose() override;
+
+private:
+    friend class SchoolProviderProbe;
+
+    static QString _newId();
+    TimetableSlot _newSlot(const QString &name) const;
+    qsizetype _indexOfSlot(const QString &id) const;
+    void _fillFromSlot(const TimetableSlot &slot);
+    void _resetWorkingCopy();
+    // Shared tail of every edit: the change is already made.
+    QCoro::Task<> _changed();
+    // Tail of the updates: the working copy changed only when an element was found.
+    QCoro::Task<> _replaced(bool found);
+
+    QCoro::Task<> _save();
+    QCoro::Task<> _saveSlots();
+    void _readOlderKeys();
+
+    // Cloud seams, filled in with the account holder: setAccountProvider and the
+    // synchronisation after a sign-in (_autoSyncFromFirebase) join here as members.
+    // Starts the upload of the active slot for a signed-in user; not awaited by _save.
+    void _uploadActiveSlot();
+    // Starts the deletion of the slot's cloud document for a signed-in user; not awaited.
+    void _deleteSlotFromCloud(const QString &slotId);
+
+    std::shared_ptr<KeyValueStore> m_store;
+    SchoolProviderSettings m_settings;
+    bool m_disposed = false;
+    School m_school;
+    QList<Teacher> m_teachers;
+    QList<Subject> m_subjects;
+    QList<SchoolClass> m_classes;
+    QList<ClassTimetable> m_timetables;
+    QList<TimetableSlot> m_slots;
+    std::optional<QString> m_activeSlotId;
+    bool m_isGenerating = false;
+};

@@ -1,0 +1,229 @@
+#include "school_provider.h"
+
+#include <key_value_store.h>
+
+#include <QDateTime>
+
+#include <cstdio>
+#include <exception>
+
+namespace {
+
+const QString slotsKey = QStringLiteral("slots");
+const QString activeSlotIdKey = QStringLiteral("activeSlotId");
+// Keys of the format that stored one school without slots; "snapshots" is only ever removed.
+const QString olderSchoolKey = QStringLiteral("school");
+const QString olderTeachersKey = QStringLiteral("teachers");
+const QString olderSubjectsKey = QStringLiteral("subjects");
+const QString olderClassesKey = QStringLiteral("classes");
+const QString olderTimetablesKey = QStringLiteral("timetables");
+const QString olderSnapshotsKey = QStringLiteral("snapshots");
+// Removed in this order once their content is safely stored as a slot.
+const QString olderKeysToRemove[] = {olderSchoolKey,  olderTeachersKey,   olderSubjectsKey,
+                                     olderClassesKey, olderTimetablesKey, olderSnapshotsKey};
+
+} // namespace
+
+QCoro::Task<> SchoolProvider::loadData()
+{
+    const auto self = shared_from_this();
+    if (const std::optional<QString> stored = m_store->getString(slotsKey)) {
+        try {
+            m_slots = TimetableSlot::listFromJson(*stored);
+        } catch (const std::exception &) {
+            // The stored text stays until the next save replaces it.
+            m_slots = {};
+            std::printf("[SchoolProvider] Stored slots could not be read; starting without them\n");
+            std::fflush(stdout);
+        }
+    }
+
+    const QString storedActiveId = m_store->getString(activeSlotIdKey).value_or(QString());
+    if (!storedActiveId.isEmpty() && _indexOfSlot(storedActiveId) >= 0)
+        m_activeSlotId = storedActiveId;
+    else if (!m_slots.isEmpty())
+        m_activeSlotId = m_slots.first().id;
+
+    if (const std::optional<TimetableSlot> active = activeSlot()) {
+        _fillFromSlot(*active);
+    } else if (m_store->getString(olderSchoolKey)) {
+        _readOlderKeys();
+        if (!m_school.name.isEmpty()) {
+            m_slots = {_newSlot(m_school.name)};
+            m_activeSlotId = m_slots.first().id;
+            co_await _saveSlots();
+            for (const QString &key : olderKeysToRemove)
+                co_await m_store->remove(key);
+        }
+    }
+    notifyListeners();
+}
+
+void SchoolProvider::_readOlderKeys()
+{
+    // Each value replaces its part of the working copy as soon as it is decoded, so a value
+    // that fails to decode stops the load with what came before it already in place.
+    m_school = School::fromJsonString(*m_store->getString(olderSchoolKey));
+    if (const auto text = m_store->getString(olderTeachersKey))
+        m_teachers = Teacher::listFromJson(*text);
+    if (const auto text = m_store->getString(olderSubjectsKey))
+        m_subjects = Subject::listFromJson(*text);
+    if (const auto text = m_store->getString(olderClassesKey))
+        m_classes = SchoolClass::listFromJson(*text);
+    if (const auto text = m_store->getString(olderTimetablesKey))
+        m_timetables = ClassTimetable::listFromJson(*text);
+}
+
+QCoro::Task<> SchoolProvider::_save()
+{
+    const auto self = shared_from_this();
+    if (m_activeSlotId) {
+        const qsizetype index = _indexOfSlot(*m_activeSlotId);
+        if (index >= 0)
+            m_slots[index] = m_slots[index].copyWith(m_classes, m_school, m_subjects, m_teachers,
+                                                     m_timetables, QDateTime::currentDateTime());
+    } else if (!m_school.name.isEmpty()) {
+        m_slots.prepend(_newSlot(m_school.name));
+        m_activeSlotId = m_slots.first().id;
+    }
+    co_await _saveSlots();
+    _uploadActiveSlot();
+}
+
+QCoro::Task<> SchoolProvider::_saveSlots()
+{
+    const auto self = shared_from_this();
+    co_await m_store->setString(slotsKey, TimetableSlot::listToJson(m_slots));
+    co_await m_store->setString(activeSlotIdKey, m_activeSlotId.value_or(QString()));
+}
+
+std::optional<TimetableSlot> SchoolProvider::activeSlot() const
+{
+    if (!m_activeSlotId)
+        return std::nullopt;
+    const qsizetype index = _indexOfSlot(*m_activeSlotId);
+    if (index < 0)
+        return std::nullopt;
+    return m_slots.at(index);
+}
+
+QCoro::Task<std::optional<QString>> SchoolProvider::createSlot(QString name)
+{
+    const auto self = shared_from_this();
+    if (m_slots.size() >= maxSlots()) {
+        const bool anyOld =
+            std::any_of(m_slots.cbegin(), m_slots.cend(),
+                        [](const TimetableSlot &slot) { return slot.isOlderThan365Days(); });
+        co_return anyOld
+            ? QStringLiteral("Maximum 5 timetables reached. Some are over 1 year old — delete old "
+                             "ones to make room.")
+            : QStringLiteral(
+                  "You can only save 5 timetables within one year. Delete an existing one first.");
+    }
+    QString slotName = name.trimmed();
+    if (slotName.isEmpty())
+        slotName = QStringLiteral("Timetable %1").arg(m_slots.size() + 1);
+
+    // The new slot and the working copy each get a default school of their own.
+    TimetableSlot slot = _newSlot(slotName);
+    slot.school = School();
+    slot.classes = {};
+    slot.subjects = {};
+    slot.teachers = {};
+    slot.timetables = {};
+    m_slots.prepend(std::move(slot));
+    m_activeSlotId = m_slots.first().id;
+    _resetWorkingCopy();
+
+    notifyListeners();
+    co_await _saveSlots();
+    co_return std::nullopt;
+}
+
+QCoro::Task<> SchoolProvider::switchSlot(QString id)
+{
+    const auto self = shared_from_this();
+    if (id == m_activeSlotId || _indexOfSlot(id) < 0)
+        co_return;
+    co_await _save();
+
+    // The list may have changed during the save; look the slot up again.
+    const qsizetype index = _indexOfSlot(id);
+    if (index < 0)
+        co_return;
+    m_activeSlotId = id;
+    _fillFromSlot(m_slots.at(index));
+    notifyListeners();
+    co_await m_store->setString(activeSlotIdKey, id);
+}
+
+QCoro::Task<> SchoolProvider::deleteSlot(QString id)
+{
+    const auto self = shared_from_this();
+    m_slots.removeIf([&](const TimetableSlot &slot) { return slot.id == id; });
+    if (id == m_activeSlotId) {
+        if (!m_slots.isEmpty()) {
+            m_activeSlotId = m_slots.first().id;
+            _fillFromSlot(m_slots.first());
+        } else {
+            m_activeSlotId.reset();
+            _resetWorkingCopy();
+        }
+    }
+    notifyListeners();
+    co_await _saveSlots();
+    _deleteSlotFromCloud(id);
+}
+
+TimetableSlot SchoolProvider::_newSlot(const QString &name) const
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    return TimetableSlot{
+        .id = _newId(),
+        .name = name,
+        .createdAt = now,
+        .updatedAt = now,
+        .school = m_school,
+        .classes = m_classes,
+        .subjects = m_subjects,
+        .teachers = m_teachers,
+        .timetables = m_timetables,
+    };
+}
+
+qsizetype SchoolProvider::_indexOfSlot(const QString &id) const
+{
+    for (qsizetype i = 0; i < m_slots.size(); ++i)
+        if (m_slots.at(i).id == id)
+            return i;
+    return -1;
+}
+
+void SchoolProvider::_fillFromSlot(const TimetableSlot &slot)
+{
+    m_school = slot.school;
+    m_teachers = slot.teachers;
+    m_subjects = slot.subjects;
+    m_classes = slot.classes;
+    m_timetables = slot.timetables;
+}
+
+void SchoolProvider::_resetWorkingCopy()
+{
+    m_school = School();
+    m_teachers = {};
+    m_subjects = {};
+    m_classes = {};
+    m_timetables = {};
+}
+
+void SchoolProvider::_uploadActiveSlot()
+{
+    // Joins with the account holder: upload the active slot for a signed-in user.
+}
+
+void SchoolProvider::_deleteSlotFromCloud(const QString &slotId)
+{
+    // Joins with the account holder: delete the slot's cloud document for a signed-in user.
+    Q_UNUSED(slotId);
+}

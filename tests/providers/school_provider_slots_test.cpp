@@ -1,0 +1,340 @@
+#include "../storage/file_size_limit.h"
+#include "school_fixture.h"
+
+#include <key_value_store.h>
+
+#include <QFile>
+
+namespace {
+
+class SchoolProviderSlotsTest : public SchoolFixture
+{
+protected:
+    QByteArray storeBytes() const
+    {
+        QFile file(storePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A holder loaded from a store holding these slots, the first one active.
+    std::shared_ptr<SchoolProvider> loadSlots(const QList<TimetableSlot> &slots)
+    {
+        auto store = openStore();
+        QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson(slots)));
+        QCoro::waitFor(store->setString(QStringLiteral("activeSlotId"), slots.first().id));
+        auto provider = makeProvider(std::move(store));
+        QCoro::waitFor(provider->loadData());
+        countNotifications(*provider);
+        return provider;
+    }
+
+    static QList<TimetableSlot> recentSlots(int count)
+    {
+        QList<TimetableSlot> slots;
+        for (int i = 1; i <= count; ++i)
+            slots.append(slotNamed(QStringLiteral("id-%1").arg(i), QStringLiteral("Slot %1").arg(i),
+                                   QDateTime::currentDateTime().addDays(-i)));
+        return slots;
+    }
+
+    void writeOlderKeys(KeyValueStore &store, const School &school)
+    {
+        const TimetableSlot older = schoolSlot();
+        QCoro::waitFor(store.setString(QStringLiteral("school"), school.toJsonString()));
+        QCoro::waitFor(
+            store.setString(QStringLiteral("teachers"), Teacher::listToJson(older.teachers)));
+        QCoro::waitFor(
+            store.setString(QStringLiteral("subjects"), Subject::listToJson(older.subjects)));
+        QCoro::waitFor(
+            store.setString(QStringLiteral("classes"), SchoolClass::listToJson(older.classes)));
+        QCoro::waitFor(store.setString(QStringLiteral("timetables"),
+                                       ClassTimetable::listToJson(older.timetables)));
+        QCoro::waitFor(store.setString(QStringLiteral("snapshots"), QStringLiteral("[]")));
+    }
+
+    static inline const QStringList olderKeys = {
+        QStringLiteral("school"),  QStringLiteral("teachers"),   QStringLiteral("subjects"),
+        QStringLiteral("classes"), QStringLiteral("timetables"), QStringLiteral("snapshots")};
+};
+
+TEST_F(SchoolProviderSlotsTest, FirstStartThenSavesBeforeAndAfterTheSchoolHasAName)
+{
+    const auto provider = makeProvider(openStore());
+    countNotifications(*provider);
+    QCoro::waitFor(provider->loadData());
+    EXPECT_EQ(notifications, 1);
+    EXPECT_TRUE(provider->slots().isEmpty());
+    EXPECT_EQ(provider->activeSlotId(), std::nullopt);
+    EXPECT_EQ(provider->activeSlot(), std::nullopt);
+    EXPECT_EQ(provider->school(), School());
+
+    QCoro::waitFor(provider->addSubject(QStringLiteral("Maths"), 3, 0));
+    EXPECT_EQ(openStore()->getString(QStringLiteral("slots")), QStringLiteral("[]"));
+    EXPECT_EQ(storedActiveId(), QString());
+
+    QCoro::waitFor(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
+    ASSERT_EQ(provider->slots().size(), 1);
+    const TimetableSlot slot = provider->slots().first();
+    EXPECT_EQ(slot.name, QStringLiteral("Oak"));
+    EXPECT_EQ(provider->activeSlotId(), slot.id);
+    EXPECT_EQ(slot.subjects, provider->subjects());
+    EXPECT_EQ(slot.createdAt, slot.updatedAt);
+    EXPECT_EQ(storedSlots(), provider->slots());
+    EXPECT_EQ(storedActiveId(), slot.id);
+}
+
+TEST_F(SchoolProviderSlotsTest, OlderKeysWithANamedSchoolBecomeTheFirstSlot)
+{
+    {
+        auto store = openStore();
+        writeOlderKeys(*store, School{.name = QStringLiteral("Elm")});
+    }
+    const auto provider = makeProvider(openStore());
+    countNotifications(*provider);
+    QCoro::waitFor(provider->loadData());
+
+    EXPECT_EQ(notifications, 1);
+    ASSERT_EQ(provider->slots().size(), 1);
+    const TimetableSlot slot = provider->slots().first();
+    EXPECT_EQ(slot.name, QStringLiteral("Elm"));
+    EXPECT_EQ(provider->activeSlotId(), slot.id);
+    EXPECT_EQ(slot.teachers, schoolSlot().teachers);
+    EXPECT_EQ(slot.classes, schoolSlot().classes);
+    EXPECT_EQ(slot.timetables, schoolSlot().timetables);
+    EXPECT_EQ(provider->classes(), schoolSlot().classes);
+    const auto store = openStore();
+    for (const QString &key : olderKeys)
+        EXPECT_EQ(store->getString(key), std::nullopt) << key.toStdString();
+    EXPECT_EQ(storedSlots(), provider->slots());
+    EXPECT_EQ(storedActiveId(), slot.id);
+}
+
+TEST_F(SchoolProviderSlotsTest, OlderKeysWithAnUnnamedSchoolOnlyFillTheWorkingCopy)
+{
+    {
+        auto store = openStore();
+        writeOlderKeys(*store, School{.numberOfDays = 6});
+    }
+    const auto provider = makeProvider(openStore());
+    QCoro::waitFor(provider->loadData());
+
+    EXPECT_TRUE(provider->slots().isEmpty());
+    EXPECT_EQ(provider->school().numberOfDays, 6);
+    EXPECT_EQ(provider->teachers(), schoolSlot().teachers);
+    const auto store = openStore();
+    for (const QString &key : olderKeys)
+        EXPECT_TRUE(store->getString(key).has_value()) << key.toStdString();
+}
+
+TEST_F(SchoolProviderSlotsTest, UnreadableSlotsCountAsEmptyAndStayStored)
+{
+    Json badDate = schoolSlot()._toJson();
+    badDate["createdAt"] = "not a date";
+    Json noId = schoolSlot()._toJson();
+    noId.erase("id");
+    const struct
+    {
+        const char *name;
+        QString text;
+    } cases[] = {
+        {"not JSON", QStringLiteral("[{")},
+        {"not an array", QStringLiteral("{}")},
+        {"an element that is not an object", QStringLiteral("[1]")},
+        {"an invalid date", json::dump(Json::array({schoolSlot()._toJson(), badDate}))},
+        {"a missing id", json::dump(Json::array({noId}))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        {
+            KeyValueStore store(storePath());
+            QCoro::waitFor(store.setString(QStringLiteral("slots"), c.text));
+        }
+        const auto provider = makeProvider(openStore());
+        QCoro::waitFor(provider->loadData());
+        EXPECT_TRUE(provider->slots().isEmpty());
+        EXPECT_EQ(provider->activeSlotId(), std::nullopt);
+        EXPECT_EQ(openStore()->getString(QStringLiteral("slots")), c.text);
+    }
+
+    // With older keys beside them, those are read instead.
+    writeOlderKeys(*openStore(), School{.name = QStringLiteral("Elm")});
+    const auto provider = makeProvider(openStore());
+    QCoro::waitFor(provider->loadData());
+    ASSERT_EQ(provider->slots().size(), 1);
+    EXPECT_EQ(provider->slots().first().name, QStringLiteral("Elm"));
+}
+
+TEST_F(SchoolProviderSlotsTest, RecordWithoutNameReadsAsUntitledAndAStaleActiveIdFallsBack)
+{
+    Json record = schoolSlot()._toJson();
+    record.erase("name");
+    {
+        KeyValueStore store(storePath());
+        QCoro::waitFor(store.setString(QStringLiteral("slots"), json::dump(Json::array({record}))));
+        QCoro::waitFor(store.setString(QStringLiteral("activeSlotId"), QStringLiteral("gone")));
+    }
+    const auto provider = makeProvider(openStore());
+    QCoro::waitFor(provider->loadData());
+    ASSERT_EQ(provider->slots().size(), 1);
+    EXPECT_EQ(provider->slots().first().name, QStringLiteral("Untitled"));
+    EXPECT_EQ(provider->activeSlotId(), slotId);
+    EXPECT_EQ(provider->classes(), schoolSlot().classes);
+}
+
+TEST_F(SchoolProviderSlotsTest, CreateSlotNamesItPutsItFirstAndEmptiesTheWorkingCopy)
+{
+    const struct
+    {
+        const char *name;
+        QString given;
+        QString expected;
+    } cases[] = {
+        {"blank name", QStringLiteral("   "), QStringLiteral("Timetable 3")},
+        {"name with blanks around", QStringLiteral("  Spring  "), QStringLiteral("Spring")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        notifications = 0;
+        const auto provider =
+            loadSlots({schoolSlot(), slotNamed(QStringLiteral("other"), QStringLiteral("Other"),
+                                               QDateTime::currentDateTime())});
+        EXPECT_TRUE(provider->canCreateSlot());
+        EXPECT_EQ(QCoro::waitFor(provider->createSlot(c.given)), std::nullopt);
+
+        const QList<TimetableSlot> slots = provider->slots();
+        ASSERT_EQ(slots.size(), 3);
+        EXPECT_EQ(slots[0].name, c.expected);
+        EXPECT_EQ(slots[0].school, School());
+        EXPECT_TRUE(slots[0].classes.isEmpty());
+        EXPECT_EQ(slots[1].id, slotId);
+        EXPECT_EQ(provider->activeSlotId(), slots[0].id);
+        EXPECT_EQ(provider->school(), School());
+        EXPECT_TRUE(provider->classes().isEmpty() && provider->timetables().isEmpty());
+        EXPECT_EQ(notifications, 1);
+        EXPECT_EQ(storedSlots(), slots);
+        EXPECT_EQ(storedActiveId(), slots[0].id);
+    }
+}
+
+TEST_F(SchoolProviderSlotsTest, CreateSlotAtTheLimitAnswersAMessageAndChangesNothing)
+{
+    QList<TimetableSlot> withOld = recentSlots(5);
+    withOld[3].createdAt = QDateTime::currentDateTime().addSecs(-365LL * 86400 - 60);
+    const struct
+    {
+        const char *name;
+        QList<TimetableSlot> slots;
+        QString message;
+    } cases[] = {
+        {"one over a year old", withOld,
+         QStringLiteral("Maximum 5 timetables reached. Some are over 1 year old — delete old ones "
+                        "to make room.")},
+        {"all recent", recentSlots(5),
+         QStringLiteral(
+             "You can only save 5 timetables within one year. Delete an existing one first.")},
+        {"more than five", recentSlots(7),
+         QStringLiteral(
+             "You can only save 5 timetables within one year. Delete an existing one first.")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        notifications = 0;
+        const auto provider = loadSlots(c.slots);
+        const QByteArray before = storeBytes();
+        EXPECT_FALSE(provider->canCreateSlot());
+        EXPECT_EQ(QCoro::waitFor(provider->createSlot(QStringLiteral("New"))), c.message);
+        EXPECT_EQ(provider->slots(), c.slots);
+        EXPECT_EQ(notifications, 0);
+        EXPECT_EQ(storeBytes(), before);
+    }
+}
+
+TEST_F(SchoolProviderSlotsTest, SwitchSlotSavesTheActiveOneThenLoadsTheOther)
+{
+    const TimetableSlot other =
+        slotNamed(QStringLiteral("other"), QStringLiteral("Other"), QDateTime::currentDateTime());
+    const auto provider = loadSlots({schoolSlot(), other});
+    const QByteArray before = storeBytes();
+
+    for (const QString &id : {slotId, QStringLiteral("unknown")}) {
+        QCoro::waitFor(provider->switchSlot(id));
+        EXPECT_EQ(notifications, 0) << id.toStdString();
+        EXPECT_EQ(storeBytes(), before) << id.toStdString();
+    }
+
+    QCoro::waitFor(provider->switchSlot(other.id));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(provider->activeSlotId(), other.id);
+    EXPECT_EQ(provider->school(), other.school);
+    EXPECT_TRUE(provider->classes().isEmpty());
+    EXPECT_EQ(storedActiveId(), other.id);
+    const QList<TimetableSlot> stored = storedSlots();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored[0].classes, schoolSlot().classes);
+    EXPECT_GT(stored[0].updatedAt, schoolSlot().updatedAt);
+}
+
+TEST_F(SchoolProviderSlotsTest, DeleteSlot)
+{
+    const QList<TimetableSlot> three = recentSlots(3);
+    const auto provider = loadSlots(three);
+
+    QCoro::waitFor(provider->deleteSlot(QStringLiteral("unknown")));
+    EXPECT_EQ(notifications, 1);
+    EXPECT_EQ(provider->slots(), three);
+
+    QCoro::waitFor(provider->deleteSlot(three[1].id));
+    EXPECT_EQ(provider->activeSlotId(), three[0].id);
+
+    QCoro::waitFor(provider->deleteSlot(three[0].id));
+    EXPECT_EQ(provider->activeSlotId(), three[2].id);
+    EXPECT_EQ(provider->school(), three[2].school);
+    EXPECT_EQ(storedSlots(), QList<TimetableSlot>{three[2]});
+
+    QCoro::waitFor(provider->deleteSlot(three[2].id));
+    EXPECT_EQ(notifications, 4);
+    EXPECT_TRUE(provider->slots().isEmpty());
+    EXPECT_EQ(provider->activeSlotId(), std::nullopt);
+    EXPECT_EQ(provider->school(), School());
+    EXPECT_EQ(openStore()->getString(QStringLiteral("slots")), QStringLiteral("[]"));
+    EXPECT_EQ(storedActiveId(), QString());
+}
+
+TEST_F(SchoolProviderSlotsTest, EditWhoseSaveFailsFailsButKeepsTheChange)
+{
+    const auto provider = loadSchool();
+    const QByteArray before = storeBytes();
+    std::exception_ptr error;
+    {
+        const FileSizeLimit limit(rlim_t(before.size() + 1024));
+        ASSERT_TRUE(limit.active());
+        error = QCoro::waitFor(
+                    catchError(provider->addSubject(QString(64 * 1024, QLatin1Char('m')), 3, 0)))
+                    .error;
+    }
+    ASSERT_TRUE(error);
+    EXPECT_THROW(std::rethrow_exception(error), KeyValueStoreError);
+    EXPECT_EQ(provider->subjects().size(), 3);
+    EXPECT_EQ(storeBytes(), before);
+}
+
+TEST(TimetableSlotAgeTest, OlderThan365DaysCountsWholeDays)
+{
+    const QDateTime now = QDateTime::currentDateTime();
+    const struct
+    {
+        const char *name;
+        qint64 secondsAgo;
+        bool expected;
+    } cases[] = {
+        {"364 days and 23 hours", 364LL * 86400 + 23 * 3600, false},
+        {"exactly 365 days", 365LL * 86400, true},
+        {"in the future", -86400, false},
+    };
+    for (const auto &c : cases) {
+        const TimetableSlot slot{.createdAt = now.addSecs(-c.secondsAgo)};
+        EXPECT_EQ(slot.isOlderThan365DaysAt(now), c.expected) << c.name;
+    }
+}
+
+} // namespace
