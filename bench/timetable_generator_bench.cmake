@@ -1,0 +1,3 @@
+add_executable(timetable_generator_bench ${CMAKE_CURRENT_LIST_DIR}/timetable_generator_bench.cpp)
+target_link_libraries(timetable_generator_bench PRIVATE brevanto_services benchmark::benchmark)
+brevanto_set_warnings(timetable_generator_bench)
