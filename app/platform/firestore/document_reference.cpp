@@ -1,0 +1,70 @@
+#include "document_reference.h"
+
+#include "channel_call.h"
+#include "collection_reference.h"
+#include "firestore_data.h"
+
+namespace {
+
+// The channel and arguments are taken by value so that the operation does not depend on the
+// reference that started it.
+QCoro::Task<QVariant> call(std::shared_ptr<engine::MethodChannel> channel, QString method, QVariantMap arguments)
+{
+    co_return co_await callMethod(*channel, method, arguments);
+}
+
+QCoro::Task<DocumentSnapshot> readSnapshot(QCoro::Task<QVariant> answer)
+{
+    const QVariantMap reply = (co_await answer).toMap();
+    co_return DocumentSnapshot{
+        .id = reply.value(QStringLiteral("id")).toString(),
+        .exists = reply.value(QStringLiteral("exists")).toBool(),
+        .data = FirestoreData::fromChannel(reply.value(QStringLiteral("data")).toMap()).toMap(),
+    };
+}
+
+QCoro::Task<> discard(QCoro::Task<QVariant> answer)
+{
+    co_await answer;
+}
+
+} // namespace
+
+DocumentReference::DocumentReference(std::shared_ptr<engine::MethodChannel> channel, QString appName, QString path)
+    : m_channel(std::move(channel)), m_appName(std::move(appName)), m_path(std::move(path))
+{
+}
+
+QString DocumentReference::id() const
+{
+    return m_path.section(QLatin1Char('/'), -1);
+}
+
+CollectionReference DocumentReference::collection(const QString &collectionId) const
+{
+    CollectionReference::checkSegment(collectionId);
+    return CollectionReference(m_channel, m_appName, m_path + QLatin1Char('/') + collectionId);
+}
+
+QVariantMap DocumentReference::arguments() const
+{
+    return {{QStringLiteral("app"), m_appName}, {QStringLiteral("path"), m_path}};
+}
+
+QCoro::Task<DocumentSnapshot> DocumentReference::get() const
+{
+    return readSnapshot(call(m_channel, QStringLiteral("DocumentReference#get"), arguments()));
+}
+
+QCoro::Task<> DocumentReference::set(QVariantMap data, bool merge) const
+{
+    QVariantMap args = arguments();
+    args.insert(QStringLiteral("data"), FirestoreData::toChannel(data));
+    args.insert(QStringLiteral("merge"), merge);
+    return discard(call(m_channel, QStringLiteral("DocumentReference#set"), args));
+}
+
+QCoro::Task<> DocumentReference::remove() const
+{
+    return discard(call(m_channel, QStringLiteral("DocumentReference#delete"), arguments()));
+}

@@ -1,0 +1,123 @@
+#include "firestore_client.h"
+
+#include "firestore_error.h"
+#include "resource_names.h"
+#include "value_codec.h"
+
+#include <grpcpp/client_context.h>
+#include <grpcpp/create_channel.h>
+#include <grpcpp/security/credentials.h>
+
+#include <optional>
+
+namespace cloud_firestore {
+
+namespace v1 = google::firestore::v1;
+
+namespace {
+
+QString idOf(const std::string &name)
+{
+    return ResourceNames::lastSegment(QString::fromStdString(name));
+}
+
+void check(const grpc::Status &status)
+{
+    if (!status.ok())
+        throw FirestoreError::fromStatus(status);
+}
+
+} // namespace
+
+FirestoreClient::Endpoint FirestoreClient::endpointFromEnvironment()
+{
+    const QString emulatorHost = qEnvironmentVariable("FIRESTORE_EMULATOR_HOST").trimmed();
+    if (!emulatorHost.isEmpty())
+        return {emulatorHost, true};
+    return {QStringLiteral("firestore.googleapis.com:443"), false};
+}
+
+FirestoreClient::FirestoreClient(Endpoint endpoint)
+    : m_endpoint(std::move(endpoint))
+{
+    const auto credentials = m_endpoint.emulator ? grpc::InsecureChannelCredentials()
+                                                 : grpc::SslCredentials(grpc::SslCredentialsOptions());
+    m_channel = grpc::CreateChannel(m_endpoint.target.toStdString(), credentials);
+    m_stub = v1::Firestore::NewStub(m_channel);
+}
+
+FirestoreClient::~FirestoreClient() = default;
+
+void FirestoreClient::prepare(grpc::ClientContext *context, const CallOptions &options) const
+{
+    context->set_deadline(std::chrono::system_clock::now() + callDeadline);
+    context->set_wait_for_ready(false);
+    context->AddMetadata("google-cloud-resource-prefix", options.database.toStdString());
+    if (m_endpoint.emulator)
+        context->AddMetadata("authorization", "Bearer owner");
+    else if (!options.idToken.isEmpty())
+        context->AddMetadata("authorization", "Bearer " + options.idToken.toStdString());
+}
+
+QVariantMap FirestoreClient::getDocument(const CallOptions &options, const std::string &name) const
+{
+    grpc::ClientContext context;
+    prepare(&context, options);
+    v1::BatchGetDocumentsRequest request;
+    request.set_database(options.database.toStdString());
+    request.add_documents(name);
+
+    std::optional<QVariantMap> answer;
+    auto reader = m_stub->BatchGetDocuments(&context, request);
+    v1::BatchGetDocumentsResponse response;
+    while (reader->Read(&response)) {
+        if (response.has_found() && response.found().name() == name) {
+            answer = QVariantMap{{QStringLiteral("id"), idOf(name)},
+                                 {QStringLiteral("exists"), true},
+                                 {QStringLiteral("data"), ValueCodec::decodeFields(response.found().fields())}};
+        } else if (response.missing() == name) {
+            answer = QVariantMap{{QStringLiteral("id"), idOf(name)},
+                                 {QStringLiteral("exists"), false},
+                                 {QStringLiteral("data"), QVariant()}};
+        }
+    }
+    check(reader->Finish());
+    if (!answer)
+        throw FirestoreError(QStringLiteral("internal"), QStringLiteral("The server did not answer for the document"));
+    return *answer;
+}
+
+void FirestoreClient::commit(const CallOptions &options, const v1::Write &write) const
+{
+    grpc::ClientContext context;
+    prepare(&context, options);
+    v1::CommitRequest request;
+    request.set_database(options.database.toStdString());
+    *request.add_writes() = write;
+    v1::CommitResponse response;
+    check(m_stub->Commit(&context, request, &response));
+}
+
+QVariantList FirestoreClient::listCollection(const CallOptions &options, const std::string &parent,
+                                             const std::string &collectionId) const
+{
+    grpc::ClientContext context;
+    prepare(&context, options);
+    v1::RunQueryRequest request;
+    request.set_parent(parent);
+    request.mutable_structured_query()->add_from()->set_collection_id(collectionId);
+
+    QVariantList documents;
+    auto reader = m_stub->RunQuery(&context, request);
+    v1::RunQueryResponse response;
+    while (reader->Read(&response)) {
+        if (!response.has_document())
+            continue;
+        documents.append(QVariantMap{{QStringLiteral("id"), idOf(response.document().name())},
+                                     {QStringLiteral("data"), ValueCodec::decodeFields(response.document().fields())}});
+    }
+    check(reader->Finish());
+    return documents;
+}
+
+} // namespace cloud_firestore
