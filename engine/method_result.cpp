@@ -7,7 +7,7 @@
 namespace engine {
 
 MethodResult::MethodResult(Messenger::Reply reply, QString description)
-    : m_reply(std::move(reply)), m_description(std::move(description))
+    : m_reply(reply ? std::move(reply) : Messenger::Reply([](const QVariant &) {})), m_description(std::move(description))
 {
 }
 
