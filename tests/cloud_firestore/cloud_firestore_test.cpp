@@ -8,7 +8,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QTcpServer>
 #include <QTimeZone>
 
 #include <qcoro/qcorotask.h>
@@ -237,14 +236,10 @@ TEST_F(CloudFirestoreTest, ReferenceBuildersRefuseIdsThatLeaveTheirCollection)
 
 TEST_F(CloudFirestoreTest, AnUnreachableServerGivesAnErrorNotAHang)
 {
-    // A port that was free a moment ago: nothing listens there.
-    QTcpServer probe;
-    ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
-    const quint16 port = probe.serverPort();
-    probe.close();
-
+    const QByteArray unreachable = unreachableHost();
+    ASSERT_FALSE(unreachable.isEmpty());
     const QByteArray emulator = qgetenv("FIRESTORE_EMULATOR_HOST");
-    qputenv("FIRESTORE_EMULATOR_HOST", QByteArrayLiteral("127.0.0.1:") + QByteArray::number(port));
+    qputenv("FIRESTORE_EMULATOR_HOST", unreachable);
     QElapsedTimer elapsed;
     elapsed.start();
     QString code;

@@ -3,6 +3,7 @@
 #include "cloud_firestore_plugin.h"
 #include "firebase_app_registry.h"
 
+#include <QTcpServer>
 #include <QUuid>
 
 void FirestoreEmulatorTest::SetUp()
@@ -23,4 +24,14 @@ void FirestoreEmulatorTest::SetUp()
 QString FirestoreEmulatorTest::uniqueName(const QString &prefix)
 {
     return prefix + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+QByteArray FirestoreEmulatorTest::unreachableHost()
+{
+    QTcpServer probe;
+    if (!probe.listen(QHostAddress::LocalHost))
+        return {};
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return QByteArrayLiteral("127.0.0.1:") + QByteArray::number(port);
 }

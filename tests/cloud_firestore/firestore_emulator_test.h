@@ -4,6 +4,7 @@
 #include "messenger.h"
 #include "plugin_registry.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -22,6 +23,8 @@ protected:
 
     // A name no other test uses, for top-level collections and user ids.
     static QString uniqueName(const QString &prefix);
+    // host:port on the loopback where nothing listens (a port that was free a moment ago).
+    static QByteArray unreachableHost();
 
     std::unique_ptr<engine::Messenger> messenger;
     std::unique_ptr<engine::PluginRegistry> registry;

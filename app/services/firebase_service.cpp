@@ -1,0 +1,178 @@
+#include "firebase_service.h"
+
+#include "field_value.h"
+#include "json_support.h"
+
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+// A read that answers none instead of failing, so that several can be awaited one after the
+// other without an early failure leaving the rest unobserved.
+QCoro::Task<std::optional<DocumentSnapshot>> readOrNone(DocumentReference document)
+{
+    try {
+        co_return co_await document.get();
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
+template <typename Model>
+QList<Model> listField(const DocumentSnapshot &document)
+{
+    if (!document.exists)
+        return {};
+    return Model::listFromJsonList(json::fromVariant(document.data.value(QStringLiteral("list"))));
+}
+
+QList<ClassTimetable> timetablesOf(const DocumentSnapshot &document)
+{
+    if (!document.exists)
+        return {};
+    const QVariantMap &fields = document.data;
+    if (fields.contains(QStringLiteral("json"))) {
+        const QVariant text = fields.value(QStringLiteral("json"));
+        if (text.typeId() != QMetaType::QString)
+            throw ModelReadError("timetables: \"json\" is not a text");
+        return ClassTimetable::listFromJson(text.toString());
+    }
+    if (fields.contains(QStringLiteral("list")))
+        return ClassTimetable::listFromJsonList(json::fromVariant(fields.value(QStringLiteral("list"))));
+    return {};
+}
+
+OlderData readOlderData(const DocumentSnapshot &school, const DocumentSnapshot &teachers,
+                        const DocumentSnapshot &subjects, const DocumentSnapshot &classes,
+                        const DocumentSnapshot &timetables)
+{
+    return OlderData{
+        .school = School::fromJson(json::fromVariant(school.data.value(QStringLiteral("data")))),
+        .teachers = listField<Teacher>(teachers),
+        .subjects = listField<Subject>(subjects),
+        .classes = listField<SchoolClass>(classes),
+        .timetables = timetablesOf(timetables),
+    };
+}
+
+QVariant textOrNull(const std::optional<QString> &text)
+{
+    return text ? QVariant(*text) : QVariant();
+}
+
+} // namespace
+
+FirebaseService::FirebaseService(Firestore firestore)
+    : firestore(std::move(firestore))
+{
+}
+
+DocumentReference FirebaseService::_userDoc(const QString &uid) const
+{
+    return firestore.collection(QStringLiteral("users")).doc(uid);
+}
+
+CollectionReference FirebaseService::_slotsCol(const QString &uid) const
+{
+    return _userDoc(uid).collection(QStringLiteral("slots"));
+}
+
+QCoro::Task<> FirebaseService::saveSlot(QString uid, TimetableSlot slot)
+{
+    const DocumentReference document = _slotsCol(uid).doc(slot.id);
+    co_await document.set(slot.toFirestore());
+}
+
+QCoro::Task<QList<TimetableSlot>> FirebaseService::loadSlots(QString uid)
+{
+    QList<DocumentSnapshot> documents;
+    try {
+        const CollectionReference slots = _slotsCol(uid);
+        documents = co_await slots.get();
+    } catch (const std::exception &) {
+        co_return QList<TimetableSlot>();
+    }
+
+    QList<TimetableSlot> result;
+    for (const DocumentSnapshot &document : documents) {
+        try {
+            result.append(TimetableSlot::fromFirestore(document.id, document.data));
+        } catch (const std::exception &) {
+            // One unreadable slot document costs only that slot.
+        }
+    }
+    std::stable_sort(result.begin(), result.end(),
+                     [](const TimetableSlot &a, const TimetableSlot &b) { return a.updatedAt > b.updatedAt; });
+    co_return result;
+}
+
+QCoro::Task<> FirebaseService::deleteSlot(QString uid, QString id)
+{
+    const DocumentReference document = _slotsCol(uid).doc(id);
+    co_await document.remove();
+}
+
+QCoro::Task<std::optional<OlderData>> FirebaseService::loadAllData(QString uid)
+{
+    std::optional<CollectionReference> data;
+    try {
+        data = _userDoc(uid).collection(QStringLiteral("data"));
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+
+    // All five reads are under way before the first wait.
+    auto school = readOrNone(data->doc(QStringLiteral("school")));
+    auto teachers = readOrNone(data->doc(QStringLiteral("teachers")));
+    auto subjects = readOrNone(data->doc(QStringLiteral("subjects")));
+    auto classes = readOrNone(data->doc(QStringLiteral("classes")));
+    auto timetables = readOrNone(data->doc(QStringLiteral("timetables")));
+    const auto schoolDocument = co_await school;
+    const auto teacherDocument = co_await teachers;
+    const auto subjectDocument = co_await subjects;
+    const auto classDocument = co_await classes;
+    const auto timetableDocument = co_await timetables;
+
+    if (!schoolDocument || !teacherDocument || !subjectDocument || !classDocument || !timetableDocument)
+        co_return std::nullopt;
+    if (!schoolDocument->exists)
+        co_return std::nullopt;
+    try {
+        co_return readOlderData(*schoolDocument, *teacherDocument, *subjectDocument, *classDocument,
+                                *timetableDocument);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
+
+QCoro::Task<> FirebaseService::saveProfile(QString uid, UserAccount account)
+{
+    const DocumentReference document = _userDoc(uid);
+    QVariantMap fields;
+    fields.insert(QStringLiteral("name"), textOrNull(account.name));
+    fields.insert(QStringLiteral("email"), textOrNull(account.email));
+    fields.insert(QStringLiteral("updatedAt"), FieldValue::serverTimestamp());
+    co_await document.set(fields, true);
+}
+
+QCoro::Task<std::optional<UserAccount>> FirebaseService::loadProfile(QString uid)
+{
+    try {
+        const DocumentReference document = _userDoc(uid);
+        const DocumentSnapshot snapshot = co_await document.get();
+        if (!snapshot.exists)
+            co_return std::nullopt;
+        // Only the two profile fields are read: "updatedAt" holds a time stamp that the JSON
+        // form has no place for.
+        Json profile = Json::object();
+        for (const char *key : {"name", "email"}) {
+            const auto field = snapshot.data.find(QString::fromLatin1(key));
+            if (field != snapshot.data.end())
+                profile[key] = json::fromVariant(field.value());
+        }
+        co_return UserAccount::fromJson(profile);
+    } catch (const std::exception &) {
+        co_return std::nullopt;
+    }
+}
