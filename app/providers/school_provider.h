@@ -10,6 +10,7 @@
 #include <timetable_slot.h>
 
 #include <QCoroTask>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -110,6 +111,7 @@ private:
 
     QCoro::Task<> _save();
     QCoro::Task<> _saveSlots();
+    QString _encodeSlots() const;
     void _readOlderKeys();
 
     // Cloud seams, filled in with the account holder: setAccountProvider and the
@@ -130,4 +132,12 @@ private:
     QList<TimetableSlot> m_slots;
     std::optional<QString> m_activeSlotId;
     bool m_isGenerating = false;
+
+    // The local record text of each slot as last written, with the value it was made from.
+    struct EncodedSlot
+    {
+        TimetableSlot slot;
+        QString record;
+    };
+    mutable QHash<QString, EncodedSlot> m_encodedSlots;
 };

@@ -93,8 +93,34 @@ QCoro::Task<> SchoolProvider::_save()
 QCoro::Task<> SchoolProvider::_saveSlots()
 {
     const auto self = shared_from_this();
-    co_await m_store->setString(slotsKey, TimetableSlot::listToJson(m_slots));
-    co_await m_store->setString(activeSlotIdKey, m_activeSlotId.value_or(QString()));
+    // One write for both keys: the list and the active id never disagree in the file, and the
+    // large list is written once per save rather than twice.
+    QList<std::pair<QString, QString>> values;
+    values.append({slotsKey, _encodeSlots()});
+    values.append({activeSlotIdKey, m_activeSlotId.value_or(QString())});
+    co_await m_store->setStrings(std::move(values));
+}
+
+// The same text as TimetableSlot::listToJson. A save changes only the active slot, so the
+// records of the others are reused; a kept record counts only while its slot is still equal to
+// the value it was made from, which is cheap to check because unchanged slots share their lists.
+QString SchoolProvider::_encodeSlots() const
+{
+    QHash<QString, EncodedSlot> encoded;
+    QString text = QStringLiteral("[");
+    for (const TimetableSlot &slot : m_slots) {
+        const auto kept = m_encodedSlots.constFind(slot.id);
+        const QString record = kept != m_encodedSlots.constEnd() && kept->slot == slot
+                                   ? kept->record
+                                   : json::dump(slot._toJson());
+        if (text.size() > 1)
+            text += QLatin1Char(',');
+        text += record;
+        encoded.insert(slot.id, EncodedSlot{slot, record});
+    }
+    text += QLatin1Char(']');
+    m_encodedSlots = std::move(encoded);
+    return text;
 }
 
 std::optional<TimetableSlot> SchoolProvider::activeSlot() const

@@ -300,6 +300,31 @@ TEST_F(SchoolProviderSlotsTest, DeleteSlot)
     EXPECT_EQ(storedActiveId(), QString());
 }
 
+TEST_F(SchoolProviderSlotsTest, StoredListAlwaysMatchesTheSlotsInMemory)
+{
+    const auto provider =
+        loadSlots({schoolSlot(), slotNamed(QStringLiteral("other"), QStringLiteral("Other"),
+                                           QDateTime::currentDateTime())});
+    const auto expectStoredListCurrent = [&](const char *after) {
+        EXPECT_EQ(openStore()->getString(QStringLiteral("slots")),
+                  TimetableSlot::listToJson(provider->slots()))
+            << after;
+    };
+    QCoro::waitFor(provider->deleteSubject(art));
+    expectStoredListCurrent("an edit");
+    QCoro::waitFor(provider->createSlot(QStringLiteral("New")));
+    expectStoredListCurrent("createSlot");
+    QCoro::waitFor(provider->updateSchool(School{.name = QStringLiteral("New school")}));
+    expectStoredListCurrent("an edit of the new slot");
+    QCoro::waitFor(provider->switchSlot(slotId));
+    expectStoredListCurrent("switchSlot");
+    QCoro::waitFor(provider->addTeacher(QStringLiteral("Cy"), {}, {}));
+    expectStoredListCurrent("an edit after switching back");
+    QCoro::waitFor(provider->deleteSlot(QStringLiteral("other")));
+    expectStoredListCurrent("deleteSlot");
+    EXPECT_EQ(storedSlots().at(1).teachers.size(), 3);
+}
+
 TEST_F(SchoolProviderSlotsTest, EditWhoseSaveFailsFailsButKeepsTheChange)
 {
     const auto provider = loadSchool();

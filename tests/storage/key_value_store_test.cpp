@@ -39,20 +39,27 @@ protected:
 
 TEST_F(KeyValueStoreTest, ValuesSurviveANewInstanceAndRemovalsToo)
 {
+    // Every character class that JSON escapes, and text beyond ASCII and the BMP.
+    const QString awkward = QString::fromUtf8("ä \"quoted\" back\\slash\nline\ttab\r\b\f") +
+                            QChar(0x01) + QChar(0x1F) + QString::fromUtf8(" 😀 end");
     {
         KeyValueStore store(path());
         EXPECT_EQ(store.getString(QStringLiteral("a")), std::nullopt);
-        QCoro::waitFor(store.setString(QStringLiteral("a"), QStringLiteral("ä \"quoted\"\nline")));
+        QCoro::waitFor(store.setString(QStringLiteral("a"), awkward));
         QCoro::waitFor(store.setString(QStringLiteral("b"), QStringLiteral("[1,2]")));
-        QCoro::waitFor(store.setString(QStringLiteral("b"), QStringLiteral("replaced")));
+        QCoro::waitFor(store.setStrings({{QStringLiteral("b"), QStringLiteral("replaced")},
+                                         {QStringLiteral("k\"ey"), QString()}}));
         QCoro::waitFor(store.setString(QStringLiteral("gone"), QStringLiteral("x")));
         QCoro::waitFor(store.remove(QStringLiteral("gone")));
         QCoro::waitFor(store.remove(QStringLiteral("never there")));
     }
     const KeyValueStore reopened(path());
-    EXPECT_EQ(reopened.getString(QStringLiteral("a")), QStringLiteral("ä \"quoted\"\nline"));
+    EXPECT_EQ(reopened.getString(QStringLiteral("a")), awkward);
     EXPECT_EQ(reopened.getString(QStringLiteral("b")), QStringLiteral("replaced"));
+    EXPECT_EQ(reopened.getString(QStringLiteral("k\"ey")), QString());
     EXPECT_EQ(reopened.getString(QStringLiteral("gone")), std::nullopt);
+    EXPECT_EQ(QDir(dir.filePath("nested")).entryList(QDir::Files),
+              QStringList{QStringLiteral("store.json")});
 }
 
 TEST_F(KeyValueStoreTest, UnreadableFileIsKeptAsideUnderANewNameEachTime)
@@ -96,7 +103,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsKeptAsideUnderANewNameEachTime)
     }
 }
 
-TEST_F(KeyValueStoreTest, WriteThatFailsHalfWayKeepsThePreviousFileAndValue)
+TEST_F(KeyValueStoreTest, WriteThatFailsHalfWayKeepsThePreviousFileAndValues)
 {
     KeyValueStore store(path());
     QCoro::waitFor(store.setString(QStringLiteral("a"), QStringLiteral("before")));
@@ -107,8 +114,9 @@ TEST_F(KeyValueStoreTest, WriteThatFailsHalfWayKeepsThePreviousFileAndValue)
     {
         const FileSizeLimit limit(rlim_t(before.size() + 4096));
         ASSERT_TRUE(limit.active());
-        error = QCoro::waitFor(catchError(store.setString(QStringLiteral("a"),
-                                                          QString(512 * 1024, QLatin1Char('x')))))
+        error = QCoro::waitFor(catchError(store.setStrings(
+                                   {{QStringLiteral("b"), QStringLiteral("small")},
+                                    {QStringLiteral("a"), QString(512 * 1024, QLatin1Char('x'))}})))
                     .error;
     }
 
@@ -116,6 +124,7 @@ TEST_F(KeyValueStoreTest, WriteThatFailsHalfWayKeepsThePreviousFileAndValue)
     EXPECT_THROW(std::rethrow_exception(error), KeyValueStoreError);
     EXPECT_EQ(readBytes(path()), before);
     EXPECT_EQ(store.getString(QStringLiteral("a")), QStringLiteral("before"));
+    EXPECT_EQ(store.getString(QStringLiteral("b")), std::nullopt);
     EXPECT_EQ(QDir(dir.filePath("nested")).entryList(QDir::Files),
               QStringList{QStringLiteral("store.json")});
     EXPECT_EQ(KeyValueStore(path()).getString(QStringLiteral("a")), QStringLiteral("before"));

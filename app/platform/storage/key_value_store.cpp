@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -24,6 +25,69 @@ std::string utf8(const QString &text)
 {
     const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), std::size_t(bytes.size()));
+}
+
+// The text as a JSON string literal in UTF-8. The stored values are large JSON texts full of
+// quotes, so the escapes are counted first and the literal is filled into a buffer of its final
+// size: this is the hot part of a write.
+QByteArray jsonLiteral(const QString &text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const auto shortEscape = [](unsigned char c) -> char {
+        switch (c) {
+        case '"':
+            return '"';
+        case '\\':
+            return '\\';
+        case '\n':
+            return 'n';
+        case '\r':
+            return 'r';
+        case '\t':
+            return 't';
+        case '\b':
+            return 'b';
+        case '\f':
+            return 'f';
+        default:
+            return 0;
+        }
+    };
+    const QByteArray bytes = text.toUtf8();
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *const end = begin + bytes.size();
+
+    qsizetype extra = 0;
+    for (const unsigned char *p = begin; p != end; ++p)
+        if (*p < 0x20 || *p == '"' || *p == '\\')
+            extra += shortEscape(*p) ? 1 : 5;
+
+    QByteArray out(bytes.size() + extra + 2, Qt::Uninitialized);
+    char *o = out.data();
+    *o++ = '"';
+    const unsigned char *run = begin;
+    for (const unsigned char *p = begin; p != end; ++p) {
+        const unsigned char c = *p;
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        std::memcpy(o, run, std::size_t(p - run));
+        o += p - run;
+        run = p + 1;
+        *o++ = '\\';
+        if (const char e = shortEscape(c)) {
+            *o++ = e;
+        } else {
+            *o++ = 'u';
+            *o++ = '0';
+            *o++ = '0';
+            *o++ = hex[c >> 4];
+            *o++ = hex[c & 0xF];
+        }
+    }
+    std::memcpy(o, run, std::size_t(end - run));
+    o += end - run;
+    *o = '"';
+    return out;
 }
 
 QString fromUtf8(const std::string &text)
@@ -46,30 +110,41 @@ QString KeyValueStore::defaultFilePath()
 
 std::optional<QString> KeyValueStore::getString(const QString &key) const
 {
-    const auto it = m_values.constFind(key);
-    if (it == m_values.constEnd())
+    const auto it = m_entries.constFind(key);
+    if (it == m_entries.constEnd())
         return std::nullopt;
-    return it.value();
+    return it->value;
 }
 
 QCoro::Task<> KeyValueStore::setString(QString key, QString value)
 {
+    return setStrings({{std::move(key), std::move(value)}});
+}
+
+QCoro::Task<> KeyValueStore::setStrings(QList<std::pair<QString, QString>> values)
+{
     // The new content goes to disk first; memory follows only once the file holds it.
-    QMap<QString, QString> next = m_values;
-    next.insert(key, value);
+    Entries next = m_entries;
+    for (const auto &[key, value] : values)
+        next.insert(key, makeEntry(value));
     writeFile(next);
-    m_values = std::move(next);
+    m_entries = std::move(next);
     co_return;
 }
 
 QCoro::Task<> KeyValueStore::remove(QString key)
 {
-    if (!m_values.contains(key))
+    if (!m_entries.contains(key))
         co_return;
-    QMap<QString, QString> next = m_values;
+    Entries next = m_entries;
     next.remove(key);
     writeFile(next);
-    m_values = std::move(next);
+    m_entries = std::move(next);
+}
+
+KeyValueStore::Entry KeyValueStore::makeEntry(const QString &value)
+{
+    return Entry{value, jsonLiteral(value)};
 }
 
 void KeyValueStore::load()
@@ -97,15 +172,15 @@ void KeyValueStore::load()
         keepAside("it is not a JSON object");
         return;
     }
-    QMap<QString, QString> values;
+    Entries entries;
     for (const auto &[key, value] : document.items()) {
         if (!value.is_string()) {
             keepAside("a value is not a string");
             return;
         }
-        values.insert(fromUtf8(key), fromUtf8(value.get_ref<const std::string &>()));
+        entries.insert(fromUtf8(key), makeEntry(fromUtf8(value.get_ref<const std::string &>())));
     }
-    m_values = std::move(values);
+    m_entries = std::move(entries);
 }
 
 void KeyValueStore::keepAside(const char *reason)
@@ -124,13 +199,22 @@ void KeyValueStore::keepAside(const char *reason)
             .arg(m_filePath, QString::fromLatin1(reason)));
 }
 
-void KeyValueStore::writeFile(const QMap<QString, QString> &values) const
+void KeyValueStore::writeFile(const Entries &entries) const
 {
-    nlohmann::json document = nlohmann::json::object();
-    for (auto it = values.constBegin(); it != values.constEnd(); ++it)
-        document[utf8(it.key())] = utf8(it.value());
-    const std::string text =
-        document.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+    qsizetype size = 2;
+    for (const Entry &entry : entries)
+        size += entry.literal.size() + 64;
+    QByteArray text;
+    text.reserve(size);
+    text.append('{');
+    for (auto it = entries.constBegin(); it != entries.constEnd(); ++it) {
+        if (it != entries.constBegin())
+            text.append(',');
+        text.append(jsonLiteral(it.key()));
+        text.append(':');
+        text.append(it->literal);
+    }
+    text.append('}');
 
     const QFileInfo info(m_filePath);
     if (!QDir().mkpath(info.absolutePath()))
@@ -142,7 +226,7 @@ void KeyValueStore::writeFile(const QMap<QString, QString> &values) const
     if (!file.open(QIODevice::WriteOnly))
         throw KeyValueStoreError("Could not open " + utf8(m_filePath) +
                                  " for writing: " + utf8(file.errorString()));
-    const qint64 written = file.write(text.data(), qint64(text.size()));
+    const qint64 written = file.write(text);
     if (written != qint64(text.size())) {
         const QString error = file.errorString();
         file.cancelWriting();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QList>
 #include <QMap>
 #include <QString>
 
@@ -7,6 +9,7 @@
 
 #include <optional>
 #include <stdexcept>
+#include <utility>
 
 // Raised when the store file cannot be written. The file and the values in memory are then
 // exactly as they were before the write.
@@ -35,13 +38,25 @@ public:
 
     // Both complete once the file is written; they throw KeyValueStoreError when it cannot be.
     QCoro::Task<> setString(QString key, QString value);
+    // Several values in one write of the file: all of them are stored, or none.
+    QCoro::Task<> setStrings(QList<std::pair<QString, QString>> values);
     QCoro::Task<> remove(QString key);
 
 private:
+    // A value with its JSON string literal, made once per value so that a write re-encodes
+    // only what changed.
+    struct Entry
+    {
+        QString value;
+        QByteArray literal;
+    };
+    using Entries = QMap<QString, Entry>;
+
+    static Entry makeEntry(const QString &value);
     void load();
     void keepAside(const char *reason);
-    void writeFile(const QMap<QString, QString> &values) const;
+    void writeFile(const Entries &entries) const;
 
     QString m_filePath;
-    QMap<QString, QString> m_values;
+    Entries m_entries;
 };

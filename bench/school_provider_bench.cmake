@@ -1,0 +1,3 @@
+add_executable(school_provider_bench ${CMAKE_CURRENT_LIST_DIR}/school_provider_bench.cpp)
+target_link_libraries(school_provider_bench PRIVATE brevanto_providers benchmark::benchmark)
+brevanto_set_warnings(school_provider_bench)
