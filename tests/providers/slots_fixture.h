@@ -1,0 +1,58 @@
+#pragma once
+
+#include "../storage/file_size_limit.h"
+#include "school_fixture.h"
+
+#include <key_value_store.h>
+
+#include <QFile>
+
+class SchoolProviderSlotsTest : public SchoolFixture
+{
+protected:
+    QByteArray storeBytes() const
+    {
+        QFile file(storePath());
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    // A holder loaded from a store holding these slots, the first one active.
+    std::shared_ptr<SchoolProvider> loadSlots(const QList<TimetableSlot> &slots)
+    {
+        auto store = openStore();
+        QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson(slots)));
+        QCoro::waitFor(store->setString(QStringLiteral("activeSlotId"), slots.first().id));
+        auto provider = makeProvider(std::move(store));
+        QCoro::waitFor(provider->loadData());
+        countNotifications(*provider);
+        return provider;
+    }
+
+    static QList<TimetableSlot> recentSlots(int count)
+    {
+        QList<TimetableSlot> slots;
+        for (int i = 1; i <= count; ++i)
+            slots.append(slotNamed(QStringLiteral("id-%1").arg(i), QStringLiteral("Slot %1").arg(i),
+                                   QDateTime::currentDateTime().addDays(-i)));
+        return slots;
+    }
+
+    void writeOlderKeys(KeyValueStore &store, const School &school)
+    {
+        const TimetableSlot older = schoolSlot();
+        QCoro::waitFor(store.setString(QStringLiteral("school"), school.toJsonString()));
+        QCoro::waitFor(
+            store.setString(QStringLiteral("teachers"), Teacher::listToJson(older.teachers)));
+        QCoro::waitFor(
+            store.setString(QStringLiteral("subjects"), Subject::listToJson(older.subjects)));
+        QCoro::waitFor(
+            store.setString(QStringLiteral("classes"), SchoolClass::listToJson(older.classes)));
+        QCoro::waitFor(store.setString(QStringLiteral("timetables"),
+                                       ClassTimetable::listToJson(older.timetables)));
+        QCoro::waitFor(store.setString(QStringLiteral("snapshots"), QStringLiteral("[]")));
+    }
+
+    static inline const QStringList olderKeys = {
+        QStringLiteral("school"),  QStringLiteral("teachers"),   QStringLiteral("subjects"),
+        QStringLiteral("classes"), QStringLiteral("timetables"), QStringLiteral("snapshots")};
+};
