@@ -1,0 +1,146 @@
+#include "account_test_fixture.h"
+
+#include <QTest>
+
+namespace {
+
+struct NameCase
+{
+    const char *name;
+    const char *displayName; // nullptr: none set
+    bool cloudProfile;       // a user document with cloudName exists
+    const char *cloudName;   // nullptr: a null "name"
+    const char *localName;   // nullptr: no local profile
+    const char *expected;    // nullptr: the address's local part
+};
+
+void PrintTo(const NameCase &row, std::ostream *out) { *out << row.name; }
+
+class AccountNameTest : public AccountFixture, public ::testing::WithParamInterface<NameCase>
+{
+};
+
+} // namespace
+
+TEST_P(AccountNameTest, ProfileLoadedAfterSignInTakesItsNameByTheRule)
+{
+    const NameCase &row = GetParam();
+    const QString email = CloudTestStack::uniqueEmail();
+    const FirebaseUser user = createUser(email);
+    if (row.displayName)
+        QCoro::waitFor(stack.auth()->updateDisplayName(QString::fromUtf8(row.displayName)));
+    if (row.cloudProfile) {
+        const QVariant cloudName = row.cloudName ? QVariant(QString::fromUtf8(row.cloudName)) : QVariant();
+        const QVariantMap fields{{QStringLiteral("name"), cloudName},
+                                 {QStringLiteral("email"), QStringLiteral("old@example.com")}};
+        QCoro::waitFor(profileDoc(user.uid).set(fields));
+    }
+    if (row.localName) {
+        const UserAccount local{.name = QString::fromUtf8(row.localName)};
+        QCoro::waitFor(stack.store()->setString(QStringLiteral("user_account_v1"), local.toJsonString()));
+    }
+
+    const auto provider = makeProvider(stack, std::chrono::milliseconds(50));
+    ASSERT_TRUE(waitForProfileOf(*provider, email));
+
+    const QString expected = row.expected ? QString::fromUtf8(row.expected) : email.section(QLatin1Char('@'), 0, 0);
+    const UserAccount account{.name = expected, .email = email};
+    EXPECT_EQ(provider->account(), account);
+    EXPECT_EQ(stack.reopenStore().getString(QStringLiteral("user_account_v1")), account.toJsonString());
+    const DocumentSnapshot cloud = QCoro::waitFor(profileDoc(user.uid).get());
+    EXPECT_EQ(cloud.data.value(QStringLiteral("name")).toString(), expected);
+    EXPECT_EQ(cloud.data.value(QStringLiteral("email")).toString(), email);
+    EXPECT_TRUE(cloud.data.contains(QStringLiteral("updatedAt")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NameRule, AccountNameTest,
+    ::testing::Values(
+        NameCase{"DisplayNameWins", "Ada Lovelace", true, "Cloud Name", "Local Name", "Ada Lovelace"},
+        NameCase{"EmptyDisplayNameFallsToTheLocalPart", "", false, nullptr, nullptr, nullptr},
+        NameCase{"NoNameAnywhereGivesTheLocalPart", nullptr, false, nullptr, nullptr, nullptr},
+        NameCase{"EmptyCloudNameIsKept", nullptr, true, "", "Local Name", ""},
+        NameCase{"CloudNameBeforeLocal", nullptr, true, "Cloud Name", "Local Name", "Cloud Name"},
+        NameCase{"NullCloudNameFallsToTheLocalPart", nullptr, true, nullptr, "Local Name", nullptr},
+        NameCase{"LocalProfileWithoutCloud", nullptr, false, nullptr, "Local Name", "Local Name"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(AccountFixture, AddressWithoutAtSignIsTheWholeName)
+{
+    const FirebaseUser user = createUser(CloudTestStack::uniqueEmail());
+    const auto provider = makeProvider(stack, std::chrono::milliseconds(60000));
+    ASSERT_TRUE(waitUntil([&] { return provider->isSignedIn(); }));
+    FirebaseUser withPlainAddress = user;
+    withPlainAddress.email = QStringLiteral("plainname");
+
+    QCoro::waitFor(AccountProviderProbe::loadAccountForUser(*provider, withPlainAddress));
+
+    EXPECT_EQ(provider->account(),
+              (UserAccount{.name = QStringLiteral("plainname"), .email = QStringLiteral("plainname")}));
+}
+
+TEST_F(AccountFixture, SignOutWithinTheWaitLeavesThatLoadWithoutEffect)
+{
+    const QString email = CloudTestStack::uniqueEmail();
+    const FirebaseUser user = createUser(email);
+    QCoro::waitFor(stack.auth()->signOut());
+    const auto provider = makeProvider(stack, std::chrono::milliseconds(600));
+    ASSERT_TRUE(waitUntil([&] { return notifications >= 1; })); // the first event: nobody
+
+    ASSERT_EQ(QCoro::waitFor(provider->signIn(email, password)), std::nullopt);
+    QCoro::waitFor(provider->signOut());
+    const int afterSignOut = notifications;
+    QTest::qWait(1500);
+
+    EXPECT_EQ(provider->account(), UserAccount());
+    EXPECT_EQ(notifications, afterSignOut);
+    EXPECT_EQ(stack.reopenStore().getString(QStringLiteral("user_account_v1")), std::nullopt);
+    EXPECT_FALSE(QCoro::waitFor(profileDoc(user.uid).get()).exists);
+}
+
+TEST_F(AccountFixture, SignInSoonAfterSignOutLoadsOnItsOwnEvent)
+{
+    const QString first = CloudTestStack::uniqueEmail();
+    const QString second = CloudTestStack::uniqueEmail();
+    createUser(second);
+    QCoro::waitFor(stack.auth()->signOut());
+    createUser(first);
+    const auto provider = makeProvider(stack, std::chrono::milliseconds(1000));
+    ASSERT_TRUE(waitForProfileOf(*provider, first));
+
+    QCoro::waitFor(provider->signOut());
+    ASSERT_EQ(QCoro::waitFor(provider->signIn(second, password)), std::nullopt);
+    const FirebaseUser secondUser = *provider->firebaseUser();
+    // The no-user event emptied the profile at once; the new load waits for its own delay.
+    EXPECT_TRUE(waitUntil([&] { return provider->account() == UserAccount(); }, 500));
+    QTest::qWait(300);
+    EXPECT_EQ(provider->account(), UserAccount());
+
+    ASSERT_TRUE(waitForProfileOf(*provider, second));
+    EXPECT_EQ(QCoro::waitFor(profileDoc(secondUser.uid).get()).data.value(QStringLiteral("email")).toString(),
+              second);
+}
+
+TEST_F(AccountFixture, LoadOfASignedOutUserDoesNotWriteUnderTheNextUser)
+{
+    const QString first = CloudTestStack::uniqueEmail();
+    const QString second = CloudTestStack::uniqueEmail();
+    createUser(second);
+    QCoro::waitFor(stack.auth()->signOut());
+    createUser(first);
+    QCoro::waitFor(stack.auth()->signOut());
+    const auto provider = makeProvider(stack, std::chrono::milliseconds(1200));
+    ASSERT_TRUE(waitUntil([&] { return notifications >= 1; }));
+
+    ASSERT_EQ(QCoro::waitFor(provider->signIn(first, password)), std::nullopt);
+    QTest::qWait(700);
+    QCoro::waitFor(provider->signOut());
+    ASSERT_EQ(QCoro::waitFor(provider->signIn(second, password)), std::nullopt);
+    const QString secondUid = provider->firebaseUser()->uid;
+    // Past the first user's load, well before the second user's.
+    QTest::qWait(800);
+
+    EXPECT_EQ(provider->account(), UserAccount());
+    EXPECT_FALSE(QCoro::waitFor(profileDoc(secondUid).get()).exists);
+    ASSERT_TRUE(waitForProfileOf(*provider, second));
+}
