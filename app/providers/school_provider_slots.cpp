@@ -107,19 +107,24 @@ QCoro::Task<> SchoolProvider::_saveSlots()
 QString SchoolProvider::_encodeSlots() const
 {
     QHash<QString, EncodedSlot> encoded;
-    QString text = QStringLiteral("[");
+    QStringList records;
     for (const TimetableSlot &slot : m_slots) {
         const auto kept = m_encodedSlots.constFind(slot.id);
-        const QString record = kept != m_encodedSlots.constEnd() && kept->slot == slot
-                                   ? kept->record
-                                   : json::dump(slot._toJson());
-        if (text.size() > 1)
-            text += QLatin1Char(',');
-        text += record;
-        encoded.insert(slot.id, EncodedSlot{slot, record});
+        records.append(kept != m_encodedSlots.constEnd() && kept->slot == slot
+                           ? kept->record
+                           : json::dump(slot._toJson()));
+        encoded.insert(slot.id, EncodedSlot{slot, records.last()});
     }
-    text += QLatin1Char(']');
     m_encodedSlots = std::move(encoded);
+
+    qsizetype size = 2 + records.size();
+    for (const QString &record : records)
+        size += record.size();
+    QString text;
+    text.reserve(size);
+    text += QLatin1Char('[');
+    text += records.join(QLatin1Char(','));
+    text += QLatin1Char(']');
     return text;
 }
 

@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -27,65 +27,56 @@ std::string utf8(const QString &text)
     return std::string(bytes.constData(), std::size_t(bytes.size()));
 }
 
-// The text as a JSON string literal in UTF-8. The stored values are large JSON texts full of
-// quotes, so the escapes are counted first and the literal is filled into a buffer of its final
-// size: this is the hot part of a write.
+// How each byte appears inside a JSON string: 0 as itself, 'u' as \u00XX, any other value as
+// a backslash and that character.
+constexpr std::array<char, 256> escapeTable = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = 'u';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['\n'] = 'n';
+    table['\r'] = 'r';
+    table['\t'] = 't';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
+    return table;
+}();
+
+// The text as a JSON string literal in UTF-8. The stored values are large JSON texts with a
+// quote every few characters, so the escapes are counted first and every byte goes straight
+// into a buffer of the final size: this is the hot part of a write.
 QByteArray jsonLiteral(const QString &text)
 {
     static constexpr char hex[] = "0123456789abcdef";
-    const auto shortEscape = [](unsigned char c) -> char {
-        switch (c) {
-        case '"':
-            return '"';
-        case '\\':
-            return '\\';
-        case '\n':
-            return 'n';
-        case '\r':
-            return 'r';
-        case '\t':
-            return 't';
-        case '\b':
-            return 'b';
-        case '\f':
-            return 'f';
-        default:
-            return 0;
-        }
-    };
     const QByteArray bytes = text.toUtf8();
     const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.constData());
     const auto *const end = begin + bytes.size();
 
     qsizetype extra = 0;
-    for (const unsigned char *p = begin; p != end; ++p)
-        if (*p < 0x20 || *p == '"' || *p == '\\')
-            extra += shortEscape(*p) ? 1 : 5;
+    for (const unsigned char *p = begin; p != end; ++p) {
+        const char e = escapeTable[*p];
+        extra += e == 0 ? 0 : e == 'u' ? 5 : 1;
+    }
 
     QByteArray out(bytes.size() + extra + 2, Qt::Uninitialized);
     char *o = out.data();
     *o++ = '"';
-    const unsigned char *run = begin;
     for (const unsigned char *p = begin; p != end; ++p) {
-        const unsigned char c = *p;
-        if (c >= 0x20 && c != '"' && c != '\\')
+        const char e = escapeTable[*p];
+        if (e == 0) {
+            *o++ = char(*p);
             continue;
-        std::memcpy(o, run, std::size_t(p - run));
-        o += p - run;
-        run = p + 1;
+        }
         *o++ = '\\';
-        if (const char e = shortEscape(c)) {
-            *o++ = e;
-        } else {
-            *o++ = 'u';
+        *o++ = e;
+        if (e == 'u') {
             *o++ = '0';
             *o++ = '0';
-            *o++ = hex[c >> 4];
-            *o++ = hex[c & 0xF];
+            *o++ = hex[*p >> 4];
+            *o++ = hex[*p & 0xF];
         }
     }
-    std::memcpy(o, run, std::size_t(end - run));
-    o += end - run;
     *o = '"';
     return out;
 }
