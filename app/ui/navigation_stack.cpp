@@ -1,0 +1,85 @@
+#include "navigation_stack.h"
+
+#include "app_bar.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QStackedLayout>
+
+NavigationStack::NavigationStack(QWidget *rootPage, QWidget *parent) : QWidget(parent)
+{
+    _pages = new QStackedLayout(this);
+    _pages->setContentsMargins(0, 0, 0, 0);
+
+    // Window-wide, so that back works wherever the focus is on the page; a modal dialog is a
+    // window of its own and keeps Escape for itself.
+    const QKeySequence backKeys[] = {QKeySequence(Qt::Key_Escape),
+                                     QKeySequence(Qt::ALT | Qt::Key_Left)};
+    for (const QKeySequence &keys : backKeys) {
+        auto *shortcut = new QShortcut(keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this] { pop(); });
+    }
+
+    _addPage(rootPage);
+}
+
+void NavigationStack::push(QWidget *page)
+{
+    if (!page || _pages->indexOf(page) >= 0)
+        return;
+    if (auto *bar = page->findChild<AppBar *>()) {
+        bar->setBackVisible(true);
+        connect(bar, &AppBar::backRequested, this, [this, page] {
+            // A page below the top has no visible arrow, but a queued click must not pop a
+            // page other than its own.
+            if (currentPage() == page)
+                pop();
+        });
+    }
+    _addPage(page);
+}
+
+bool NavigationStack::pop()
+{
+    if (!canPop())
+        return false;
+    QWidget *top = currentPage();
+    _pages->removeWidget(top);
+    top->hide();
+    // Deferred, because the pop usually starts inside one of the page's own signal handlers.
+    top->deleteLater();
+    QWidget *now = currentPage();
+    _pages->setCurrentWidget(now);
+    Q_EMIT currentPageChanged(now);
+    return true;
+}
+
+bool NavigationStack::canPop() const
+{
+    return _pages->count() > 1;
+}
+
+int NavigationStack::depth() const
+{
+    return _pages->count();
+}
+
+QWidget *NavigationStack::currentPage() const
+{
+    return _pages->count() ? _pages->widget(_pages->count() - 1) : nullptr;
+}
+
+QWidget *NavigationStack::rootPage() const
+{
+    return _pages->count() ? _pages->widget(0) : nullptr;
+}
+
+void NavigationStack::_addPage(QWidget *page)
+{
+    if (auto *bar = page->findChild<AppBar *>(); bar && _pages->count() == 0)
+        bar->setBackVisible(false);
+    _pages->addWidget(page);
+    _pages->setCurrentWidget(page);
+    Q_EMIT currentPageChanged(page);
+}

@@ -1,0 +1,126 @@
+#include "snack_bar.h"
+
+#include "style.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTimer>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int widestBar = 640;
+constexpr int lowestBar = 48;
+
+} // namespace
+
+SnackBar *SnackBar::showMessage(QWidget *anchor, const QString &text, Kind kind,
+                                std::chrono::milliseconds duration)
+{
+    return showMessage(anchor, text, colorFor(kind), duration);
+}
+
+SnackBar *SnackBar::showMessage(QWidget *anchor, const QString &text, const QColor &background,
+                                std::chrono::milliseconds duration)
+{
+    QWidget *host = anchor->window();
+    if (SnackBar *previous = current(host))
+        previous->dismiss();
+    auto *bar = new SnackBar(host, text, background, duration);
+    bar->_place();
+    bar->show();
+    bar->raise();
+    bar->_timer->start();
+    return bar;
+}
+
+SnackBar *SnackBar::current(QWidget *anchor)
+{
+    // A dismissed message leaves its window at once, so the window's only snack bar child is
+    // the one on screen.
+    return anchor->window()->findChild<SnackBar *>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+QColor SnackBar::colorFor(Kind kind)
+{
+    switch (kind) {
+    case Kind::Success:
+        return theme::color(theme::successGreen);
+    case Kind::Error:
+        return theme::color(theme::errorRed);
+    case Kind::Neutral:
+        break;
+    }
+    return theme::color(theme::snackBarNeutral);
+}
+
+SnackBar::SnackBar(QWidget *host, const QString &text, const QColor &background,
+                   std::chrono::milliseconds duration)
+    : QWidget(host), _host(host), _background(background), _duration(duration)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    _label = new QLabel(text, this);
+    _label->setTextFormat(Qt::PlainText);
+    _label->setWordWrap(true);
+    Style::setTextStyle(_label, Style::TextStyle::Body, true);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(16, 14, 16, 14);
+    layout->addWidget(_label);
+
+    _timer = new QTimer(this);
+    _timer->setSingleShot(true);
+    _timer->setInterval(duration);
+    connect(_timer, &QTimer::timeout, this, &SnackBar::dismiss);
+
+    host->installEventFilter(this);
+}
+
+QString SnackBar::text() const
+{
+    return _label->text();
+}
+
+void SnackBar::dismiss()
+{
+    _timer->stop();
+    hide();
+    if (_host) {
+        _host->removeEventFilter(this);
+        setParent(nullptr);
+        _host = nullptr;
+    }
+    deleteLater();
+}
+
+bool SnackBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == _host && event->type() == QEvent::Resize)
+        _place();
+    return QWidget::eventFilter(watched, event);
+}
+
+void SnackBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()), theme::snackBarRadius, theme::snackBarRadius);
+    painter.fillPath(path, _background);
+}
+
+void SnackBar::_place()
+{
+    if (!_host)
+        return;
+    const int margin = theme::snackBarMargin;
+    const int width = std::min(_host->width() - 2 * margin, widestBar);
+    const int height = std::max(lowestBar, layout()->heightForWidth(width));
+    const int x = (_host->width() - width) / 2;
+    const int y = _host->height() - margin - height;
+    setGeometry(x, y, std::max(width, 0), height);
+}

@@ -1,0 +1,63 @@
+#include "style.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QStyle>
+#include <QWidget>
+
+namespace {
+
+// Property values that the style sheet's selectors name, in the order of the enumerations.
+const char *const buttonKindNames[] = {"filled", "text", "outlined", "tonal"};
+const char *const textStyleNames[] = {"headline", "title",     "heading",
+                                      "body",     "secondary", "caption"};
+
+} // namespace
+
+void Style::setAccent(QWidget *widget, theme::Accent accent)
+{
+    widget->setProperty("accent", theme::accentName(accent));
+    repolish(widget);
+}
+
+void Style::setButtonKind(QAbstractButton *button, ButtonKind kind)
+{
+    button->setProperty("buttonKind", QString::fromLatin1(buttonKindNames[static_cast<int>(kind)]));
+    repolish(button);
+}
+
+void Style::setTextStyle(QLabel *label, TextStyle style, bool onDark)
+{
+    label->setProperty("textStyle", QString::fromLatin1(textStyleNames[static_cast<int>(style)]));
+    label->setProperty("onDark", onDark);
+    repolish(label);
+}
+
+void Style::setPage(QWidget *page, Page kind)
+{
+    // Subclasses of QWidget paint a style-sheet background only when asked to.
+    page->setAttribute(Qt::WA_StyledBackground, true);
+    page->setProperty("page",
+                      kind == Page::Navy ? QStringLiteral("navy") : QStringLiteral("light"));
+    repolish(page);
+}
+
+void Style::setFieldError(QWidget *field, bool error)
+{
+    field->setProperty("error", error);
+    repolish(field);
+}
+
+void Style::repolish(QWidget *widget)
+{
+    // Property selectors are matched at polish time; descendants are matched against their
+    // ancestors' properties, so they are polished again too.
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+    const auto children = widget->findChildren<QWidget *>();
+    for (QWidget *child : children) {
+        child->style()->unpolish(child);
+        child->style()->polish(child);
+    }
+    widget->update();
+}

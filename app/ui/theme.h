@@ -1,0 +1,96 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <chrono>
+
+// The app's look in named values. Screens take their colours and sizes from here and never
+// repeat a hex value; the style sheet is built from the same values. A subject's own colour
+// comes from Subject::palette, not from here.
+namespace theme {
+
+// Material 3 light scheme around the navy seed, which is also the primary colour.
+inline constexpr QRgb navy = 0xFF1A237E;
+inline constexpr QRgb indigo = 0xFF283593; // end of the navy header gradients
+inline constexpr QRgb navyHover = 0xFF283593;
+inline constexpr QRgb navyPressed = 0xFF0D1659;
+inline constexpr QRgb primaryContainer = 0xFFE8EAF6;
+inline constexpr QRgb onPrimaryContainer = 0xFF0D1659;
+
+inline constexpr QRgb pageBackground = 0xFFF5F7FA;
+inline constexpr QRgb surface = 0xFFFFFFFF;
+inline constexpr QRgb dialogSurface = 0xFFFFFFFF;
+inline constexpr QRgb surfaceVariant = 0xFFF5F5F5;
+
+// The accent of each set-up screen, equal to the step colour of its card on the home screen.
+inline constexpr QRgb schoolSetupAccent = 0xFF1565C0;
+inline constexpr QRgb subjectsAccent = 0xFF2E7D32;
+inline constexpr QRgb teachersAccent = 0xFF6A1B9A;
+inline constexpr QRgb classesAccent = 0xFFE65100;
+inline constexpr QRgb savedTimetablesTeal = 0xFF00695C;
+
+// Snack bars and status marks.
+inline constexpr QRgb successGreen = 0xFF4CAF50;
+inline constexpr QRgb errorRed = 0xFFF44336;
+inline constexpr QRgb deleteRed = 0xFFEF5350;
+inline constexpr QRgb snackBarNeutral = 0xFF323232;
+inline constexpr QRgb warningOrange = 0xFFF57C00;
+
+// Text and lines on light surfaces.
+inline constexpr QRgb textPrimary = 0xFF1B1B21;
+inline constexpr QRgb textSecondary = 0xFF616161;
+inline constexpr QRgb textHint = 0xFF9E9E9E;
+inline constexpr QRgb textOnDark = 0xFFFFFFFF;
+inline constexpr QRgb outline = 0xFFBDBDBD;
+inline constexpr QRgb divider = 0xFFE0E0E0;
+inline constexpr QRgb disabledFill = 0xFFE0E0E0;
+inline constexpr QRgb disabledText = 0xFF9E9E9E;
+
+inline constexpr const char *fontFamily = "Roboto";
+inline constexpr int bodyFontPixels = 14;
+
+// Sizes in logical pixels.
+inline constexpr int cardRadius = 14;
+inline constexpr int cardElevation = 2;
+inline constexpr int cardPadding = 16;
+inline constexpr int appBarHeight = 64;
+inline constexpr int buttonHeight = 40;
+inline constexpr int fieldRadius = 12;
+inline constexpr int dialogRadius = 28;
+inline constexpr int snackBarRadius = 8;
+inline constexpr int snackBarMargin = 16;
+inline constexpr int pagePadding = 16;
+
+inline constexpr std::chrono::milliseconds snackBarDuration{4000};
+
+// What a widget and its descendants take as their accent in the style sheet: filled buttons,
+// text buttons, focused field borders and sliders.
+enum class Accent
+{
+    Navy,
+    SchoolSetup,
+    Subjects,
+    Teachers,
+    Classes,
+    Teal,
+    Danger
+};
+
+inline QColor color(QRgb argb)
+{
+    return QColor::fromRgba(argb);
+}
+
+// The colour with its alpha replaced; stored colours are opaque, so this is the opacity.
+inline QColor withOpacity(QRgb argb, double opacity)
+{
+    QColor c = QColor::fromRgba(argb);
+    c.setAlphaF(static_cast<float>(opacity));
+    return c;
+}
+
+QRgb accentColor(Accent accent);
+QString accentName(Accent accent);
+
+} // namespace theme

@@ -1,0 +1,173 @@
+#include "app_bar.h"
+#include "navigation_stack.h"
+
+#include <QPointer>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QWidget *pageWithBar(const QString &title)
+{
+    auto *page = new QWidget;
+    page->setObjectName(title);
+    auto *layout = new QVBoxLayout(page);
+    layout->addWidget(new AppBar(title));
+    layout->addStretch(1);
+    return page;
+}
+
+AppBar *barOf(QWidget *page)
+{
+    return page->findChild<AppBar *>();
+}
+
+bool deleted(const QPointer<QWidget> &page)
+{
+    return QTest::qWaitFor([&] { return page.isNull(); }, 2000);
+}
+
+class NavigationStackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        root = pageWithBar(QStringLiteral("root"));
+        stack = std::make_unique<NavigationStack>(root);
+        stack->resize(400, 300);
+        stack->show();
+        stack->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(stack.get()));
+    }
+
+    // Pushes two pages above the root; the stack then holds root, second, third.
+    void pushTwo()
+    {
+        second = pageWithBar(QStringLiteral("second"));
+        third = pageWithBar(QStringLiteral("third"));
+        stack->push(second);
+        stack->push(third);
+    }
+
+    QWidget *root = nullptr;
+    QWidget *second = nullptr;
+    QWidget *third = nullptr;
+    std::unique_ptr<NavigationStack> stack;
+};
+
+TEST_F(NavigationStackTest, PushShowsThePageWithABackArrowAboveARootWithout)
+{
+    second = pageWithBar(QStringLiteral("second"));
+    stack->push(second);
+
+    EXPECT_EQ(stack->depth(), 2);
+    EXPECT_EQ(stack->currentPage(), second);
+    EXPECT_EQ(stack->rootPage(), root);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_FALSE(root->isVisible());
+    EXPECT_TRUE(barOf(second)->isBackVisible());
+    EXPECT_FALSE(barOf(root)->isBackVisible());
+}
+
+TEST_F(NavigationStackTest, PopReturnsToThePageBelowAndDeletesThePoppedOne)
+{
+    pushTwo();
+    QPointer<QWidget> thirdGuard(third);
+
+    EXPECT_TRUE(stack->pop());
+    EXPECT_EQ(stack->depth(), 2);
+    EXPECT_EQ(stack->currentPage(), second);
+    EXPECT_TRUE(second->isVisible());
+    EXPECT_TRUE(deleted(thirdGuard));
+}
+
+TEST_F(NavigationStackTest, RootCannotBePoppedByAnyMeans)
+{
+    QPointer<QWidget> rootGuard(root);
+    EXPECT_FALSE(stack->canPop());
+    EXPECT_FALSE(stack->pop());
+    QTest::keyClick(root, Qt::Key_Escape);
+    QTest::keyClick(root, Qt::Key_Left, Qt::AltModifier);
+    QTest::qWait(20);
+
+    EXPECT_EQ(stack->depth(), 1);
+    EXPECT_EQ(stack->currentPage(), root);
+    EXPECT_FALSE(rootGuard.isNull());
+    EXPECT_TRUE(root->isVisible());
+}
+
+struct BackGesture
+{
+    const char *name;
+    std::function<void(QWidget *page)> perform;
+};
+
+class NavigationBackGestureTest : public NavigationStackTest,
+                                  public ::testing::WithParamInterface<BackGesture>
+{
+};
+
+TEST_P(NavigationBackGestureTest, PopsTheTopPageOnlyAndStopsAtTheRoot)
+{
+    pushTwo();
+    QPointer<QWidget> secondGuard(second);
+    QPointer<QWidget> thirdGuard(third);
+
+    GetParam().perform(third);
+    EXPECT_EQ(stack->depth(), 2);
+    EXPECT_EQ(stack->currentPage(), second);
+    EXPECT_TRUE(deleted(thirdGuard));
+
+    GetParam().perform(second);
+    EXPECT_EQ(stack->depth(), 1);
+    EXPECT_EQ(stack->currentPage(), root);
+    EXPECT_TRUE(deleted(secondGuard));
+
+    // At the root there is no arrow to click, and the keys do nothing.
+    EXPECT_FALSE(barOf(root)->isBackVisible());
+    QTest::keyClick(root, Qt::Key_Escape);
+    QTest::keyClick(root, Qt::Key_Left, Qt::AltModifier);
+    EXPECT_EQ(stack->depth(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Gestures, NavigationBackGestureTest,
+    ::testing::Values(
+        BackGesture{"BackArrow",
+                    [](QWidget *page) {
+                        QToolButton *back = barOf(page)->backButton();
+                        ASSERT_TRUE(back->isVisible());
+                        QTest::mouseClick(back, Qt::LeftButton);
+                    }},
+        BackGesture{"Escape", [](QWidget *page) { QTest::keyClick(page, Qt::Key_Escape); }},
+        BackGesture{"AltLeft",
+                    [](QWidget *page) { QTest::keyClick(page, Qt::Key_Left, Qt::AltModifier); }}),
+    [](const ::testing::TestParamInfo<BackGesture> &info) { return info.param.name; });
+
+TEST_F(NavigationStackTest, ABackArrowOfAPageBelowTheTopDoesNotPop)
+{
+    pushTwo();
+
+    Q_EMIT barOf(second)->backRequested();
+    EXPECT_EQ(stack->depth(), 3);
+    EXPECT_EQ(stack->currentPage(), third);
+}
+
+TEST_F(NavigationStackTest, ReportsEachChangeOfTheCurrentPage)
+{
+    QList<QWidget *> seen;
+    QObject::connect(stack.get(), &NavigationStack::currentPageChanged, stack.get(),
+                     [&](QWidget *page) { seen.append(page); });
+    second = pageWithBar(QStringLiteral("second"));
+    stack->push(second);
+    stack->pop();
+    stack->pop();
+    EXPECT_EQ(seen, (QList<QWidget *>{second, root}));
+}
+
+} // namespace
