@@ -105,7 +105,7 @@ TEST_F(AccountFixture, SignInSoonAfterSignOutLoadsOnItsOwnEvent)
     createUser(second);
     QCoro::waitFor(stack.auth()->signOut());
     createUser(first);
-    const auto provider = makeProvider(stack, std::chrono::milliseconds(1000));
+    const auto provider = makeProvider(stack, std::chrono::milliseconds(2000));
     ASSERT_TRUE(waitForProfileOf(*provider, first));
 
     QCoro::waitFor(provider->signOut());
@@ -129,16 +129,16 @@ TEST_F(AccountFixture, LoadOfASignedOutUserDoesNotWriteUnderTheNextUser)
     QCoro::waitFor(stack.auth()->signOut());
     createUser(first);
     QCoro::waitFor(stack.auth()->signOut());
-    const auto provider = makeProvider(stack, std::chrono::milliseconds(1200));
+    const auto provider = makeProvider(stack, std::chrono::milliseconds(2000));
     ASSERT_TRUE(waitUntil([&] { return notifications >= 1; }));
 
     ASSERT_EQ(QCoro::waitFor(provider->signIn(first, password)), std::nullopt);
-    QTest::qWait(700);
+    QTest::qWait(1000);
     QCoro::waitFor(provider->signOut());
     ASSERT_EQ(QCoro::waitFor(provider->signIn(second, password)), std::nullopt);
     const QString secondUid = provider->firebaseUser()->uid;
     // Past the first user's load, well before the second user's.
-    QTest::qWait(800);
+    QTest::qWait(1300);
 
     EXPECT_EQ(provider->account(), UserAccount());
     EXPECT_FALSE(QCoro::waitFor(profileDoc(secondUid).get()).exists);
