@@ -1,9 +1,11 @@
 #include "card.h"
+#include "circular_progress.h"
 #include "linear_progress.h"
 #include "theme.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 
 #include <cmath>
 #include <limits>
@@ -23,6 +25,14 @@ QImage renderOnPage(QWidget &widget, QSize size)
     image.fill(pageColour);
     widget.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
     return image;
+}
+
+// Antialiased edges blend a little; a pixel well inside a stroke stays within this distance.
+bool closeTo(const QColor &a, const QColor &b)
+{
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+               std::abs(a.blue() - b.blue()) <
+           60;
 }
 
 int brightness(const QColor &c)
@@ -131,6 +141,44 @@ TEST(LinearProgressTest, KeepsItsValueBetweenZeroAndOne)
         progress.setValue(given);
         EXPECT_DOUBLE_EQ(progress.value(), kept) << "given " << given;
     }
+}
+
+class CircularProgressPaintTest : public ::testing::TestWithParam<int>
+{
+};
+
+TEST_P(CircularProgressPaintTest, DrawsAnOpenRingInItsColour)
+{
+    const int side = GetParam();
+    CircularProgress spinner(side);
+    spinner.setColor(theme::color(theme::navy));
+    const QImage image = renderOnPage(spinner, spinner.sizeHint());
+    const int stroke = std::max(2, side / 9);
+    const QColor navy = theme::color(theme::navy);
+
+    // Before it turns the arc runs from three o'clock anticlockwise round to six o'clock.
+    EXPECT_TRUE(closeTo(image.pixelColor(side / 2, stroke / 2), navy)) << "top";
+    EXPECT_TRUE(closeTo(image.pixelColor(stroke / 2, side / 2), navy)) << "left";
+    EXPECT_EQ(image.pixelColor(side / 2, side / 2), pageColour) << "centre";
+    const int gap = static_cast<int>(side / 2 + (side / 2 - stroke / 2) * 0.7071);
+    EXPECT_EQ(image.pixelColor(gap, gap), pageColour) << "gap";
+}
+
+INSTANTIATE_TEST_SUITE_P(Diameters, CircularProgressPaintTest, ::testing::Values(20, 36, 64));
+
+TEST(CircularProgressTest, TurnsOnlyWhileShown)
+{
+    QWidget window;
+    auto *spinner = new CircularProgress(24, &window);
+    EXPECT_FALSE(spinner->isSpinning());
+
+    window.show();
+    EXPECT_TRUE(spinner->isSpinning());
+    const qreal before = spinner->rotation();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return spinner->rotation() != before; }, 2000));
+
+    window.hide();
+    EXPECT_FALSE(spinner->isSpinning());
 }
 
 } // namespace

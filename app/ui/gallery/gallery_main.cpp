@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QDir>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTimer>
 
 #include <cstdio>
@@ -35,6 +36,9 @@ bool save(QWidget *widget, const QDir &dir, const QString &name)
 int takeScreenshots(NavigationStack &stack, const QDir &dir)
 {
     bool ok = save(&stack, dir, QStringLiteral("overview"));
+    // The whole scrolling content, beyond what the window shows.
+    if (auto *scroll = stack.currentPage()->findChild<QScrollArea *>())
+        ok = save(scroll->widget(), dir, QStringLiteral("overview_full")) && ok;
 
     SnackBar::showMessage(&stack, QStringLiteral("Timetable generated successfully!"),
                           SnackBar::Kind::Success);

@@ -2,6 +2,7 @@
 
 #include "app_bar.h"
 #include "card.h"
+#include "circular_progress.h"
 #include "confirmation_dialog.h"
 #include "linear_progress.h"
 #include "navigation_stack.h"
@@ -174,6 +175,23 @@ Card *progressCard()
         row->addWidget(bar, 1);
         card->contentLayout()->addLayout(row);
     }
+
+    auto *busy = new QHBoxLayout;
+    busy->setSpacing(16);
+    busy->addWidget(new CircularProgress(32));
+    auto *generating = button(QString(), Style::ButtonKind::Filled);
+    generating->setMinimumWidth(220);
+    auto *inside = new QHBoxLayout(generating);
+    inside->setContentsMargins(24, 0, 24, 0);
+    auto *spinner = new CircularProgress(18);
+    spinner->setColor(theme::color(theme::textOnDark));
+    inside->addStretch(1);
+    inside->addWidget(spinner);
+    inside->addWidget(label(QStringLiteral("Generating..."), Style::TextStyle::Body, true));
+    inside->addStretch(1);
+    busy->addWidget(generating);
+    busy->addStretch(1);
+    card->contentLayout()->addLayout(busy);
     return card;
 }
 
