@@ -3,11 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ostream>
+#include <string>
+
 struct ServiceMessageCase
 {
     const char *message;
     const char *code;
 };
+
+void PrintTo(const ServiceMessageCase &serviceCase, std::ostream *out)
+{
+    *out << '"' << serviceCase.message << '"';
+}
 
 class AuthErrorCodeTest : public ::testing::TestWithParam<ServiceMessageCase>
 {
@@ -31,7 +40,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ServiceMessageCase{"INVALID_LOGIN_CREDENTIALS", "invalid-login-credentials"},
                       ServiceMessageCase{"OPERATION_NOT_ALLOWED : Password sign-in is disabled for this project",
                                          "operation-not-allowed"},
-                      ServiceMessageCase{"", "internal-error"}));
+                      ServiceMessageCase{"", "internal-error"}),
+    [](const auto &info) {
+        std::string name = std::to_string(info.index) + "_" + info.param.code;
+        std::replace(name.begin(), name.end(), '-', '_');
+        return name;
+    });
 
 TEST(AuthEndpointsTest, EmulatorIsReachedOverPlainHttpUnderTheServiceHost)
 {

@@ -4,10 +4,11 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
-#include <functional>
+#include <ostream>
 
 namespace {
 
@@ -28,6 +29,11 @@ struct NetworkFailureCase
     const char *name;
     bool serverAcceptsButNeverAnswers;
 };
+
+void PrintTo(const NetworkFailureCase &failureCase, std::ostream *out)
+{
+    *out << failureCase.name;
+}
 
 class AuthNetworkFailureTest : public ::testing::TestWithParam<NetworkFailureCase>
 {
@@ -69,3 +75,19 @@ INSTANTIATE_TEST_SUITE_P(Failures, AuthNetworkFailureTest,
                          ::testing::Values(NetworkFailureCase{"ConnectionRefused", false},
                                            NetworkFailureCase{"NoAnswer", true}),
                          [](const auto &info) { return std::string(info.param.name); });
+
+TEST(FirebaseAuthPluginTest, AppThatWasNotInitialisedIsRefused)
+{
+    QTemporaryDir folder;
+    AuthTestStack stack({.appName = QStringLiteral("never-initialised"), .tokenFolder = folder.path()});
+    std::optional<QString> streamError;
+    QObject context;
+    const auto subscription = stack.auth().authStateChanges(
+        &context, [](const std::optional<FirebaseUser> &) {},
+        [&streamError](const PlatformException &error) { streamError = error.code(); });
+
+    EXPECT_EQ(errorCodeOf(stack.auth().signInWithEmailAndPassword(uniqueEmail(), QStringLiteral("secret-1"))),
+              QStringLiteral("no-app"));
+    ASSERT_TRUE(QTest::qWaitFor([&streamError] { return streamError.has_value(); }, 5000));
+    EXPECT_EQ(streamError, QStringLiteral("no-app"));
+}

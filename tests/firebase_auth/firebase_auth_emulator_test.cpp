@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <qcoro/qcoronetworkreply.h>
 
+#include <ostream>
+
 #include <sys/stat.h>
 
 namespace {
@@ -25,6 +27,19 @@ QJsonArray recordedEmails(const QString &emulatorHost)
     std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
     QCoro::waitFor(qCoro(reply.get()).waitForFinished(std::chrono::seconds(15)));
     return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("oobCodes")).toArray();
+}
+
+// Deletes the signed-in account behind the app's back, as an administrator would.
+void deleteAccount(const QString &emulatorHost, const QString &idToken)
+{
+    QNetworkAccessManager network;
+    QNetworkRequest request(QUrl(
+        QStringLiteral("http://%1/identitytoolkit.googleapis.com/v1/accounts:delete?key=demo-api-key").arg(emulatorHost)));
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
+    const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("idToken"), idToken}}).toJson();
+    std::unique_ptr<QNetworkReply> reply(network.post(request, body));
+    QCoro::waitFor(qCoro(reply.get()).waitForFinished(std::chrono::seconds(15)));
+    ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
 }
 
 bool hasRecordedEmail(const QJsonArray &codes, const QString &email, const QString &requestType)
@@ -114,6 +129,11 @@ struct ErrorCase
     const char *password; // nullptr: the account's password
     const char *code;
 };
+
+void PrintTo(const ErrorCase &errorCase, std::ostream *out)
+{
+    *out << errorCase.name;
+}
 
 class FirebaseAuthErrorTest : public FirebaseAuthEmulatorTest, public ::testing::WithParamInterface<ErrorCase>
 {
@@ -219,6 +239,21 @@ TEST_F(FirebaseAuthEmulatorTest, KeptSignInIsRestoredByANewClientUntilSignOut)
 
     AuthTestStack third(options());
     AuthStateRecorder recorder(third.auth());
+    ASSERT_TRUE(recorder.waitForEvents(1));
+    EXPECT_EQ(recorder.events().front(), std::nullopt);
+    EXPECT_TRUE(tokenFiles(tokenFolder()).isEmpty());
+}
+
+TEST_F(FirebaseAuthEmulatorTest, KeptSignInOfADeletedAccountIsDropped)
+{
+    {
+        AuthTestStack first(options());
+        await(first.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
+        deleteAccount(m_host, FirebaseAppRegistry::instance().idToken(m_app));
+    }
+
+    AuthTestStack second(options());
+    AuthStateRecorder recorder(second.auth());
     ASSERT_TRUE(recorder.waitForEvents(1));
     EXPECT_EQ(recorder.events().front(), std::nullopt);
     EXPECT_TRUE(tokenFiles(tokenFolder()).isEmpty());
