@@ -1,5 +1,6 @@
 #include "app_theme.h"
 
+#include "material_icons.h"
 #include "style_sheet.h"
 #include "theme.h"
 
@@ -75,6 +76,9 @@ void AppTheme::apply(QApplication &app, const QString &fontsDir)
         log(QStringLiteral("Roboto not found in %1; using the system font %2")
                 .arg(QDir::toNativeSeparators(fontsDir), font.family()));
     }
+    if (!MaterialIcons::load(fontsDir))
+        log(QStringLiteral("Material Icons not found in %1; icons stay blank")
+                .arg(QDir::toNativeSeparators(fontsDir)));
     font.setPixelSize(theme::bodyFontPixels);
     app.setFont(font);
     app.setPalette(materialPalette());

@@ -40,7 +40,10 @@ bool CircularProgress::isSpinning() const
     return _spin->state() == QAbstractAnimation::Running;
 }
 
-QSize CircularProgress::sizeHint() const { return {_diameter, _diameter}; }
+QSize CircularProgress::sizeHint() const
+{
+    return {_diameter, _diameter};
+}
 
 void CircularProgress::paintEvent(QPaintEvent *)
 {

@@ -91,8 +91,8 @@ TEST_P(AccentStyleTest, ButtonsTakeTheirOwnAccentOverTheirPagesAndKeepTheirKind)
     const QImage image = page.grab().toImage();
     const QPoint besideLabel = button->geometry().center() - QPoint(button->width() / 2 - 14, 0);
     const QColor fill = image.pixelColor(besideLabel);
-    const QColor expectedFill = c.expectedFill ? theme::color(c.expectedFill)
-                                               : theme::color(theme::pageBackground);
+    const QColor expectedFill =
+        c.expectedFill ? theme::color(c.expectedFill) : theme::color(theme::pageBackground);
     EXPECT_EQ(fill, expectedFill) << fill.name().toStdString();
     EXPECT_EQ(button->palette().color(QPalette::ButtonText), theme::color(c.expectedText));
 }
@@ -100,17 +100,25 @@ TEST_P(AccentStyleTest, ButtonsTakeTheirOwnAccentOverTheirPagesAndKeepTheirKind)
 INSTANTIATE_TEST_SUITE_P(
     Buttons, AccentStyleTest,
     ::testing::Values(
-        ButtonCase{"FilledIsNavy", {}, {}, Style::ButtonKind::Filled, theme::navy,
+        ButtonCase{
+            "FilledIsNavy", {}, {}, Style::ButtonKind::Filled, theme::navy, theme::textOnDark},
+        ButtonCase{"FilledTakesThePageAccent",
+                   theme::Accent::Subjects,
+                   {},
+                   Style::ButtonKind::Filled,
+                   theme::subjectsAccent,
                    theme::textOnDark},
-        ButtonCase{"FilledTakesThePageAccent", theme::Accent::Subjects, {},
-                   Style::ButtonKind::Filled, theme::subjectsAccent, theme::textOnDark},
         ButtonCase{"TextIsNavyOnThePage", {}, {}, Style::ButtonKind::Text, 0, theme::navy},
-        ButtonCase{"TextTakesThePageAccentAndStaysText", theme::Accent::Classes, {},
-                   Style::ButtonKind::Text, 0, theme::classesAccent},
+        ButtonCase{"TextTakesThePageAccentAndStaysText",
+                   theme::Accent::Classes,
+                   {},
+                   Style::ButtonKind::Text,
+                   0,
+                   theme::classesAccent},
         ButtonCase{"OwnAccentWinsOverThePage", theme::Accent::Teachers, theme::Accent::Teal,
                    Style::ButtonKind::Filled, theme::savedTimetablesTeal, theme::textOnDark},
-        ButtonCase{"RedTextButtonOnAnAccentPage", theme::Accent::SchoolSetup,
-                   theme::Accent::Danger, Style::ButtonKind::Text, 0, theme::errorRed}),
+        ButtonCase{"RedTextButtonOnAnAccentPage", theme::Accent::SchoolSetup, theme::Accent::Danger,
+                   Style::ButtonKind::Text, 0, theme::errorRed}),
     [](const ::testing::TestParamInfo<ButtonCase> &info) { return info.param.name; });
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "circular_progress.h"
 #include "confirmation_dialog.h"
 #include "linear_progress.h"
+#include "material_icons.h"
 #include "navigation_stack.h"
 #include "snack_bar.h"
 #include "style.h"
@@ -245,12 +246,50 @@ Card *actionsCard(QWidget *page)
     return card;
 }
 
+QLabel *iconLabel(char16_t glyph, QRgb colour, int size)
+{
+    auto *l = new QLabel;
+    l->setPixmap(MaterialIcons::pixmap(glyph, theme::color(colour), size));
+    return l;
+}
+
+// The home screen's set-up card: icon on a tinted square, title and subtitle, state mark.
+Card *stepCard(char16_t glyph, QRgb colour, const QString &title, const QString &subtitle,
+               bool done)
+{
+    auto *card = new Card;
+    card->setClickable(true);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    auto *square = new QLabel;
+    square->setFixedSize(48, 48);
+    square->setAlignment(Qt::AlignCenter);
+    square->setPixmap(MaterialIcons::pixmap(glyph, theme::color(colour), 28));
+    square->setAutoFillBackground(true);
+    QPalette tint = square->palette();
+    tint.setColor(QPalette::Window, theme::withOpacity(colour, 0.12));
+    square->setPalette(tint);
+    row->addWidget(square);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(label(title, Style::TextStyle::Title));
+    texts->addWidget(label(subtitle, Style::TextStyle::Secondary));
+    row->addLayout(texts, 1);
+    row->addWidget(done ? iconLabel(icons::checkCircle, theme::successGreen, 28)
+                        : iconLabel(icons::arrowForward, theme::textHint, 18));
+    card->contentLayout()->addLayout(row);
+    return card;
+}
+
 } // namespace
 
 QWidget *buildOverviewPage()
 {
     auto *bar = new AppBar(QStringLiteral("Brevanto"));
-    bar->addTextAction(QStringLiteral("Settings"));
+    const QColor white = theme::color(theme::textOnDark);
+    bar->addIconAction(MaterialIcons::icon(icons::settings, white), QStringLiteral("Settings"));
+    bar->addIconAction(MaterialIcons::icon(icons::deleteOutline, white),
+                       QStringLiteral("Reset all data"));
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(theme::pagePadding, theme::pagePadding, theme::pagePadding,
@@ -258,6 +297,11 @@ QWidget *buildOverviewPage()
     column->setSpacing(8);
     column->addWidget(header());
     auto *page = scrollingPage(bar, content);
+    column->addWidget(stepCard(icons::school, theme::schoolSetupAccent,
+                               QStringLiteral("School Info"), QStringLiteral("Greenfield Primary"),
+                               true));
+    column->addWidget(stepCard(icons::className, theme::classesAccent, QStringLiteral("Classes"),
+                               QStringLiteral("Add classes and assign teachers"), false));
     column->addWidget(buttonsCard());
     column->addWidget(fieldsCard());
     column->addWidget(progressCard());
@@ -270,6 +314,7 @@ QWidget *buildAccentPage()
 {
     auto *bar = new AppBar(QStringLiteral("Subjects"));
     bar->setBackgroundColor(theme::color(theme::subjectsAccent));
+    bar->addTextAction(QStringLiteral("Save"));
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(theme::pagePadding, theme::pagePadding, theme::pagePadding,
