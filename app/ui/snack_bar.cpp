@@ -101,6 +101,10 @@ bool SnackBar::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _host && event->type() == QEvent::Resize)
         _place();
+    // A page pushed while the message shows must not cover it; the new child is stacked
+    // above everything once it is added, so the message rises after that.
+    if (watched == _host && event->type() == QEvent::ChildAdded)
+        QMetaObject::invokeMethod(this, &QWidget::raise, Qt::QueuedConnection);
     return QWidget::eventFilter(watched, event);
 }
 

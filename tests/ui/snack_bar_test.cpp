@@ -111,4 +111,16 @@ TEST_F(SnackBarTest, AReplacedMessageDoesNotCutTheNewOneShort)
     EXPECT_EQ(SnackBar::current(page), fresh.data());
 }
 
+TEST_F(SnackBarTest, StaysAboveAPageAddedWhileItShows)
+{
+    SnackBar *bar = SnackBar::showMessage(page, QStringLiteral("Saved."));
+    auto *cover = new QWidget(&window);
+    cover->setGeometry(0, 0, 800, 600);
+    cover->show();
+    QTest::qWait(1);
+
+    const QPoint inside = bar->geometry().topLeft() + QPoint(4, 4);
+    EXPECT_EQ(window.childAt(inside), bar);
+}
+
 } // namespace
