@@ -1,0 +1,35 @@
+#include "collect_engine_arguments.h"
+#include "engine_host_window.h"
+
+#include <engine_project.h>
+
+#include <QApplication>
+
+#include <cstdio>
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    // The log goes to standard output one line per event; a pipe would otherwise hold lines back
+    // until the buffer fills or the program ends.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
+    // Taken before Qt sees argv, which removes the options it knows.
+    const QByteArrayList engineArguments = CollectEngineArguments(argc, argv);
+
+    QApplication application(argc, argv);
+    // The main window decides when the program ends, not the last window that closes.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    engine::EngineProject project = engine::EngineProject::fromDataDirectory(QStringLiteral("data"));
+    project.entrypointArguments = engineArguments;
+
+    auto window = std::make_unique<EngineHostWindow>(std::move(project));
+    if (!window->open(QStringLiteral("brevanto"), QPoint(10, 10), QSize(1280, 720)))
+        return 1;
+    window->setQuitWhenClosed(true);
+
+    QApplication::exec();
+    window.reset();
+    return 0;
+}

@@ -1,0 +1,108 @@
+#include "service_process.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ProgramRun
+{
+    int exitCode = -1;
+    QString output;
+};
+
+// The program as it is installed: `brevanto` with data/ beside it, started from another folder
+// so that only its own folder can lead it to its data.
+class BrevantoProgramTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QString error;
+        ASSERT_TRUE(m_server.start(QStringLiteral("Xvfb"), ServiceProcess::xvfbArguments(), error)) << error.toStdString();
+        ASSERT_TRUE(m_folder.isValid());
+        ASSERT_TRUE(QDir(m_folder.path()).mkpath(QStringLiteral("data/assets")));
+        ASSERT_TRUE(QFile::copy(QStringLiteral(BREVANTO_PROGRAM), program()));
+    }
+
+    QString program() const { return m_folder.filePath(QStringLiteral("brevanto")); }
+
+    void installModule(const QString &module)
+    {
+        ASSERT_TRUE(QFile::copy(module, m_folder.filePath(QStringLiteral("data/app.so"))));
+    }
+
+    ProgramRun run(const QStringList &arguments)
+    {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + m_server.address());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        process.setWorkingDirectory(QDir::tempPath());
+        process.start(program(), arguments);
+        if (!process.waitForFinished(30000)) {
+            process.kill();
+            process.waitForFinished();
+            return {};
+        }
+        return ProgramRun{.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                   .output = QString::fromUtf8(process.readAllStandardOutput())};
+    }
+
+private:
+    ServiceProcess m_server;
+    QTemporaryDir m_folder;
+};
+
+} // namespace
+
+TEST_F(BrevantoProgramTest, RunsTheModuleShowsTheWindowAndEndsWhenItCloses)
+{
+    installModule(QStringLiteral(BREVANTO_TEST_APP_MODULE));
+    const ProgramRun result = run({QStringLiteral("--close-when-shown"), QStringLiteral("Schüler"), QString()});
+    EXPECT_EQ(result.exitCode, 0) << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains(QStringLiteral("[TestModule] started with 3 arguments: <--close-when-shown> <Schüler> <>\n")))
+        << result.output.toStdString();
+    EXPECT_TRUE(result.output.contains(QStringLiteral("[TestModule] window shown: brevanto\n"))) << result.output.toStdString();
+}
+
+TEST_F(BrevantoProgramTest, WithoutARunnableModuleItEndsWithOneAndShowsNothing)
+{
+    struct Case
+    {
+        const char *name;
+        QString module;
+        QString log;
+    };
+    const Case cases[] = {
+        {"no app.so", QString(), QStringLiteral("does not exist")},
+        {"no entry point", QStringLiteral(BREVANTO_TEST_MODULE_WITHOUT_ENTRY), QStringLiteral("has no entry point")},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(QDir(QFileInfo(program()).path()).filePath(QStringLiteral("data/app.so")));
+        if (!c.module.isEmpty())
+            installModule(c.module);
+        const ProgramRun result = run({QStringLiteral("--close-when-shown")});
+        EXPECT_EQ(result.exitCode, 1) << c.name << result.output.toStdString();
+        EXPECT_TRUE(result.output.contains(QStringLiteral("[engine] the app module "))) << c.name;
+        EXPECT_TRUE(result.output.contains(c.log)) << c.name << result.output.toStdString();
+        EXPECT_FALSE(result.output.contains(QStringLiteral("[TestModule]"))) << c.name;
+    }
+}
+
+TEST_F(BrevantoProgramTest, ExportsOnlyThePluginRegistrations)
+{
+    QProcess nm;
+    nm.start(QStringLiteral("nm"), {QStringLiteral("-D"), QStringLiteral("--defined-only"), QStringLiteral("-C"), program()});
+    ASSERT_TRUE(nm.waitForFinished(10000));
+    const QString symbols = QString::fromUtf8(nm.readAllStandardOutput());
+    for (const char *name : {"CloudFirestorePluginRegisterWithRegistrar", "FirebaseAuthPluginRegisterWithRegistrar",
+                             "FirebaseCorePluginRegisterWithRegistrar"})
+        EXPECT_TRUE(symbols.contains(QString::fromLatin1(name))) << name;
+    EXPECT_FALSE(symbols.contains(QStringLiteral("engine::Messenger"))) << symbols.toStdString();
+}
