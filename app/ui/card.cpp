@@ -76,9 +76,11 @@ void Card::paintEvent(QPaintEvent *)
     painter.setBrush(QColor(0, 0, 0, 5));
     constexpr int layers = 6;
     for (int i = 1; i <= layers; ++i) {
+        // Narrow at the sides, so that a card's edge lines up with its neighbours.
         const qreal grow = i * 0.6;
-        const QRectF shadow = body.adjusted(-grow, -grow + 1.0, grow, grow + 2.0);
-        painter.drawRoundedRect(shadow, radius + grow, radius + grow);
+        const qreal side = i * 0.4;
+        const QRectF shadow = body.adjusted(-side, -grow + 1.0, side, grow + 2.0);
+        painter.drawRoundedRect(shadow, radius + side, radius + grow);
     }
 
     QPainterPath path;

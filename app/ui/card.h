@@ -18,7 +18,7 @@ public:
     explicit Card(const QString &title, QWidget *parent = nullptr);
 
     // Room kept around the rounded rectangle for its shadow.
-    static constexpr QMargins shadowMargins{4, 3, 4, 6};
+    static constexpr QMargins shadowMargins{3, 3, 3, 6};
 
     QString title() const;
     void setTitle(const QString &title);
