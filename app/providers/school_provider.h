@@ -2,6 +2,8 @@
 
 #include "change_notifier.h"
 
+#include <firebase_service.h>
+
 #include <school.h>
 #include <school_class.h>
 #include <subject.h>
@@ -20,12 +22,15 @@
 #include <memory>
 #include <optional>
 
+class AccountProvider;
 class KeyValueStore;
 
 struct SchoolProviderSettings
 {
     // The pause before generation runs, so that screens can show the busy state first.
     std::chrono::milliseconds generationPause{300};
+    // The pause between learning of a newly signed-in user and synchronising with the cloud.
+    std::chrono::milliseconds syncDelay{3000};
 };
 
 // The one holder of the school data: the working copy that the screens edit, its generated
@@ -42,6 +47,10 @@ class SchoolProvider : public ChangeNotifier, public std::enable_shared_from_thi
 
 public:
     static std::shared_ptr<SchoolProvider> create(std::shared_ptr<KeyValueStore> store,
+                                                  SchoolProviderSettings settings = {});
+    // With cloud access: the active slot is mirrored in the signed-in user's documents.
+    static std::shared_ptr<SchoolProvider> create(std::shared_ptr<KeyValueStore> store,
+                                                  FirebaseService firebaseService,
                                                   SchoolProviderSettings settings = {});
     SchoolProvider(Passkey, std::shared_ptr<KeyValueStore> store, SchoolProviderSettings settings);
     ~SchoolProvider() override;
@@ -94,6 +103,11 @@ public:
     QCoro::Task<> switchSlot(QString id);
     QCoro::Task<> deleteSlot(QString id);
 
+    // The source of the signed-in user. Schedules a synchronisation when it reports a user
+    // other than the one last synchronised.
+    void setAccountProvider(std::shared_ptr<AccountProvider> accountProvider);
+    const std::optional<QString> &lastSyncUid() const { return m_lastSyncUid; }
+
     void dispose() override;
 
 private:
@@ -114,15 +128,36 @@ private:
     QString _encodeSlots() const;
     void _readOlderKeys();
 
-    // Cloud seams, filled in with the account holder: setAccountProvider and the
-    // synchronisation after a sign-in (_autoSyncFromFirebase) join here as members.
+    // Cloud synchronisation of the slots for the signed-in user.
+    QCoro::Task<> _syncAfterDelay(QString uid);
+    QCoro::Task<> _autoSyncFromFirebase(QString uid);
     // Starts the upload of the active slot for a signed-in user; not awaited by _save.
     void _uploadActiveSlot();
+    QCoro::Task<> _uploadSlot(QString uid, TimetableSlot slot);
     // Starts the deletion of the slot's cloud document for a signed-in user; not awaited.
     void _deleteSlotFromCloud(const QString &slotId);
+    QCoro::Task<> _deleteFromCloud(QString uid, QString slotId);
+    std::optional<QString> _signedInUid() const;
+
+    // What a synchronisation must find unchanged before it replaces the slots from the cloud.
+    struct LocalState
+    {
+        QList<TimetableSlot> slots;
+        std::optional<QString> activeSlotId;
+        School school;
+        QList<Teacher> teachers;
+        QList<Subject> subjects;
+        QList<SchoolClass> classes;
+        QList<ClassTimetable> timetables;
+        bool operator==(const LocalState &) const = default;
+    };
+    LocalState _localState() const;
 
     std::shared_ptr<KeyValueStore> m_store;
     SchoolProviderSettings m_settings;
+    std::shared_ptr<AccountProvider> m_accountProvider;
+    std::optional<FirebaseService> m_firebaseService;
+    std::optional<QString> m_lastSyncUid;
     bool m_disposed = false;
     School m_school;
     QList<Teacher> m_teachers;

@@ -247,14 +247,3 @@ void SchoolProvider::_resetWorkingCopy()
     m_classes = {};
     m_timetables = {};
 }
-
-void SchoolProvider::_uploadActiveSlot()
-{
-    // Joins with the account holder: upload the active slot for a signed-in user.
-}
-
-void SchoolProvider::_deleteSlotFromCloud(const QString &slotId)
-{
-    // Joins with the account holder: delete the slot's cloud document for a signed-in user.
-    Q_UNUSED(slotId);
-}

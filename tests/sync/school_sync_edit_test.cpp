@@ -1,0 +1,86 @@
+#include "firestore_relay.h"
+#include "sync_fixture.h"
+
+#include <QTest>
+
+TEST_F(SyncFixture, FailedUploadOfAConvertedSlotLeavesTheLocalDataAsItWas)
+{
+    seedOlderDocuments(QStringLiteral("Hill School"));
+    const TimetableSlot local = slotNamed(QStringLiteral("Local"), 5);
+    FirestoreRelay relay(stack.messenger());
+    relay.failWrites();
+    const auto school = makeSchool({local}, local.id, Firestore(relay.messenger(), stack.appName()));
+    const QString storedBefore = *stack.reopenStore().getString(QStringLiteral("slots"));
+
+    ::testing::internal::CaptureStdout();
+    school->setAccountProvider(account);
+    const bool failed = waitUntil([&] { return relay.failedWrites() == 1; });
+    QTest::qWait(300);
+    const std::string log = ::testing::internal::GetCapturedStdout();
+
+    ASSERT_TRUE(failed);
+    EXPECT_NE(log.find("[SchoolProvider] Auto-sync failed: "), std::string::npos) << log;
+    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(idsOf(school->slots()), QStringList{local.id});
+    EXPECT_EQ(school->activeSlotId(), local.id);
+    EXPECT_EQ(school->school().name, QStringLiteral("Local"));
+    EXPECT_EQ(school->subjects(), local.subjects);
+    EXPECT_EQ(stack.reopenStore().getString(QStringLiteral("slots")), storedBefore);
+    EXPECT_TRUE(cloudSlots().isEmpty());
+}
+
+TEST_F(SyncFixture, EditMadeWhileTheCloudAnswersIsKeptAndUploaded)
+{
+    const TimetableSlot local = slotNamed(QStringLiteral("Local"), 5);
+    TimetableSlot staleInCloud = local;
+    staleInCloud.school.name = QStringLiteral("Local as another machine left it");
+    const TimetableSlot other = slotNamed(QStringLiteral("Other"), 1);
+    seedCloud({staleInCloud, other});
+    FirestoreRelay relay(stack.messenger());
+    relay.hold(QStringLiteral("Query#get"));
+    const auto school = makeSchool({local}, local.id, Firestore(relay.messenger(), stack.appName()));
+
+    school->setAccountProvider(account);
+    ASSERT_TRUE(waitUntil([&] { return relay.heldCalls() == 1; }));
+    QCoro::waitFor(school->updateSchool(School{.name = QStringLiteral("Edited during the sync")}));
+    relay.release();
+    // The edit's upload reaches the cloud; the sync's answer arrives meanwhile.
+    ASSERT_TRUE(waitUntil([&] {
+        for (const TimetableSlot &slot : cloudSlots())
+            if (slot.id == local.id)
+                return slot.school.name == QStringLiteral("Edited during the sync");
+        return false;
+    }));
+    QTest::qWait(300);
+
+    EXPECT_EQ(school->activeSlotId(), local.id);
+    EXPECT_EQ(school->school().name, QStringLiteral("Edited during the sync"));
+    ASSERT_TRUE(school->activeSlot());
+    EXPECT_EQ(school->activeSlot()->school.name, QStringLiteral("Edited during the sync"));
+    const QList<TimetableSlot> stored =
+        TimetableSlot::listFromJson(*stack.reopenStore().getString(QStringLiteral("slots")));
+    ASSERT_EQ(idsOf(stored), QStringList{local.id});
+    EXPECT_EQ(stored.first().school.name, QStringLiteral("Edited during the sync"));
+}
+
+TEST_F(SyncFixture, DisposedHolderIgnoresTheCloudAnswer)
+{
+    const TimetableSlot local = slotNamed(QStringLiteral("Local"), 5);
+    seedCloud({slotNamed(QStringLiteral("Cloud"), 1)});
+    FirestoreRelay relay(stack.messenger());
+    relay.hold(QStringLiteral("Query#get"));
+    const auto school = makeSchool({local}, local.id, Firestore(relay.messenger(), stack.appName()));
+    int afterDispose = 0;
+    school->setAccountProvider(account);
+    ASSERT_TRUE(waitUntil([&] { return relay.heldCalls() == 1; }));
+
+    school->dispose();
+    school->addListener([&] { ++afterDispose; });
+    relay.release();
+    QTest::qWait(500);
+
+    EXPECT_EQ(idsOf(school->slots()), QStringList{local.id});
+    EXPECT_EQ(school->school().name, QStringLiteral("Local"));
+    EXPECT_EQ(notifications, 0);
+    EXPECT_EQ(afterDispose, 0);
+}

@@ -1,0 +1,107 @@
+#pragma once
+
+#include <account_provider.h>
+#include <cloud_test_stack.h>
+#include <firebase_service.h>
+#include <school_provider.h>
+
+#include <QCoroTask>
+#include <QDateTime>
+#include <QStringList>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+
+// A signed-in user on one machine: the account holder over the real Auth emulator, and school
+// holders whose saved timetables synchronise with the Firestore emulator.
+class SyncFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = CloudTestStack::missingEmulators();
+        ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+        email = CloudTestStack::uniqueEmail();
+        uid = QCoro::waitFor(stack.auth()->createUserWithEmailAndPassword(email, password)).uid;
+        // Its own profile load is far off, so only the school holder touches the cloud here.
+        account = AccountProvider::create(stack.auth(), FirebaseService(stack.firestore()),
+                                          stack.store(),
+                                          AccountProviderSettings{.profileLoadDelay = std::chrono::minutes(1)});
+    }
+
+    // A school holder over the stack's store holding the given slots, loaded, with its
+    // notifications counted. Its cloud access goes through firestore (the stack's by default).
+    std::shared_ptr<SchoolProvider> makeSchool(const QList<TimetableSlot> &local, const QString &activeId,
+                                               std::optional<Firestore> firestore = std::nullopt)
+    {
+        if (!local.isEmpty()) {
+            QCoro::waitFor(stack.store()->setString(QStringLiteral("slots"), TimetableSlot::listToJson(local)));
+            QCoro::waitFor(stack.store()->setString(QStringLiteral("activeSlotId"), activeId));
+        }
+        auto school = SchoolProvider::create(stack.store(), FirebaseService(firestore.value_or(stack.firestore())),
+                                             SchoolProviderSettings{.syncDelay = std::chrono::milliseconds(50)});
+        QCoro::waitFor(school->loadData());
+        school->addListener([this] { ++notifications; });
+        return school;
+    }
+
+    // A holder without local slots that has synchronised with the given cloud slots.
+    std::shared_ptr<SchoolProvider> syncedWithCloud(const QList<TimetableSlot> &inCloud)
+    {
+        seedCloud(inCloud);
+        auto school = makeSchool({}, {});
+        school->setAccountProvider(account);
+        EXPECT_TRUE(waitUntil([&] { return notifications >= 1; }));
+        return school;
+    }
+
+    static TimetableSlot slotNamed(const QString &name, int minutesAgo)
+    {
+        const QDateTime at = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
+        return TimetableSlot{.id = QUuid::createUuid().toString(QUuid::WithoutBraces),
+                             .name = name,
+                             .createdAt = at,
+                             .updatedAt = at,
+                             .school = School{.name = name},
+                             .subjects = {Subject{.id = QStringLiteral("s-") + name, .name = name}}};
+    }
+
+    static QStringList idsOf(const QList<TimetableSlot> &slots)
+    {
+        QStringList ids;
+        for (const TimetableSlot &slot : slots)
+            ids << slot.id;
+        return ids;
+    }
+
+    void seedCloud(const QList<TimetableSlot> &slots)
+    {
+        for (const TimetableSlot &slot : slots)
+            QCoro::waitFor(cloud.saveSlot(uid, slot));
+    }
+    QList<TimetableSlot> cloudSlots() { return QCoro::waitFor(cloud.loadSlots(uid)); }
+
+    // The older per-user documents a previous version of the app kept.
+    void seedOlderDocuments(const QString &schoolName)
+    {
+        const auto data = stack.firestore().collection(QStringLiteral("users")).doc(uid).collection(QStringLiteral("data"));
+        const QVariantMap school{{QStringLiteral("name"), schoolName},
+                                 {QStringLiteral("timetableName"), QStringLiteral("Autumn")},
+                                 {QStringLiteral("numberOfDays"), qint64(5)},
+                                 {QStringLiteral("periodsPerDay"), qint64(6)}};
+        const QVariantMap teacher{{QStringLiteral("id"), QStringLiteral("t1")}, {QStringLiteral("name"), QStringLiteral("Ada")}};
+        QCoro::waitFor(data.doc(QStringLiteral("school")).set({{QStringLiteral("data"), school}}));
+        QCoro::waitFor(data.doc(QStringLiteral("teachers")).set({{QStringLiteral("list"), QVariantList{teacher}}}));
+    }
+
+    CloudTestStack stack;
+    FirebaseService cloud = FirebaseService(stack.firestore());
+    QString email;
+    QString uid;
+    std::shared_ptr<AccountProvider> account;
+    int notifications = 0;
+    const QString password = QStringLiteral("correct horse 42");
+};
