@@ -136,3 +136,19 @@ TEST_F(EngineHostWindowTest, ClosingReleasesTheEngineAndEndsTheLoopWhenAsked)
         EXPECT_TRUE(root.isNull()) << "the module's widgets go with the engine";
     }
 }
+
+TEST_F(EngineHostWindowTest, ActivationGivesTheContentTheFocus)
+{
+    EngineHostWindow window(projectWithModule(QStringLiteral(BREVANTO_TEST_APP_MODULE)));
+    ASSERT_TRUE(open(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
+    auto *other = new QWidget(&window);
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
+    other->setFocus();
+    ASSERT_EQ(window.focusWidget(), other);
+
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(&window, &activate);
+    EXPECT_EQ(window.focusWidget(), window.content());
+}
