@@ -1,9 +1,12 @@
+#include "portal_stand_in.h"
 #include "service_process.h"
+#include "x11_windows.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -36,22 +39,33 @@ protected:
         ASSERT_TRUE(QFile::copy(module, m_folder.filePath(QStringLiteral("data/app.so"))));
     }
 
-    ProgramRun run(const QStringList &arguments)
+    QByteArray display() const { return ':' + m_server.address().toLatin1(); }
+
+    // On the private X server, and on the given session bus or on none at all, so that nothing of
+    // the machine's desktop reaches the program.
+    void start(QProcess &process, const QStringList &arguments, const QString &busAddress = {})
     {
-        QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + m_server.address());
+        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display()));
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
+                           busAddress.isEmpty() ? QStringLiteral("unix:path=/nonexistent/bus") : busAddress);
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QDir::tempPath());
         process.start(program(), arguments);
+    }
+
+    ProgramRun run(const QStringList &arguments)
+    {
+        QProcess process;
+        start(process, arguments);
         if (!process.waitForFinished(30000)) {
             process.kill();
             process.waitForFinished();
             return {};
         }
         return ProgramRun{.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                   .output = QString::fromUtf8(process.readAllStandardOutput())};
+                          .output = QString::fromUtf8(process.readAllStandardOutput())};
     }
 
 private:
@@ -105,4 +119,50 @@ TEST_F(BrevantoProgramTest, ExportsOnlyThePluginRegistrations)
                              "FirebaseCorePluginRegisterWithRegistrar"})
         EXPECT_TRUE(symbols.contains(QString::fromLatin1(name))) << name;
     EXPECT_FALSE(symbols.contains(QStringLiteral("engine::Messenger"))) << symbols.toStdString();
+}
+
+TEST_F(BrevantoProgramTest, TitleBarFollowsTheDesktopAndClosingTheWindowEndsTheProgram)
+{
+    ServiceProcess bus;
+    QString error;
+    ASSERT_TRUE(bus.start(QStringLiteral("dbus-daemon"), ServiceProcess::sessionBusArguments(), error)) << error.toStdString();
+    QDBusConnection portalBus = QDBusConnection::connectToBus(bus.address(), QStringLiteral("portal"));
+    PortalStandIn portal(portalBus, true);
+    portal.setColorScheme(1);
+    ASSERT_TRUE(portal.publish());
+    installModule(QStringLiteral(BREVANTO_TEST_APP_MODULE));
+
+    // Waited for with the event loop running, which the stand-in portal needs to answer.
+    QProcess process;
+    QString output;
+    QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
+                     [&] { output += QString::fromUtf8(process.readAllStandardOutput()); });
+    start(process, {}, bus.address());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return output.contains(QStringLiteral("[TestModule] window shown")); }, 20000))
+        << output.toStdString();
+
+    xcb_connection_t *connection = xcb_connect(display().constData(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(connection), 0);
+    const xcb_window_t window = x11_windows::findTopLevel(connection, QByteArrayLiteral("brevanto"));
+    ASSERT_NE(window, static_cast<xcb_window_t>(XCB_WINDOW_NONE));
+    const auto variantBecomes = [&](const QByteArray &expected) {
+        return QTest::qWaitFor([&] { return x11_windows::readProperty(connection, window, "_GTK_THEME_VARIANT") == expected; },
+                               10000);
+    };
+    EXPECT_TRUE(variantBecomes(QByteArrayLiteral("dark")));
+
+    portal.setColorScheme(2);
+    portal.announce(QStringLiteral("org.freedesktop.appearance"), QStringLiteral("color-scheme"), 2);
+    EXPECT_TRUE(variantBecomes(QByteArrayLiteral("light")));
+
+    x11_windows::requestClose(connection, window);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 10000));
+    EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(process.exitCode(), 0);
+    xcb_disconnect(connection);
+    QDBusConnection::disconnectFromBus(QStringLiteral("portal"));
+    if (process.state() != QProcess::NotRunning) {
+        process.kill();
+        process.waitForFinished();
+    }
 }

@@ -1,31 +1,9 @@
 #include "service_process.h"
+#include "x11_windows.h"
 
 #include <title_bar_theme.h>
 
 #include <gtest/gtest.h>
-
-#include <cstdlib>
-#include <cstring>
-
-namespace {
-
-QByteArray readProperty(xcb_connection_t *connection, xcb_window_t window, const char *name)
-{
-    xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 1, static_cast<std::uint16_t>(std::strlen(name)), name), nullptr);
-    if (!atom)
-        return {};
-    xcb_get_property_reply_t *reply = xcb_get_property_reply(
-        connection, xcb_get_property(connection, 0, window, atom->atom, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
-    std::free(atom);
-    if (!reply)
-        return {};
-    const QByteArray value(static_cast<const char *>(xcb_get_property_value(reply)), xcb_get_property_value_length(reply));
-    std::free(reply);
-    return value;
-}
-
-} // namespace
 
 TEST(TitleBarThemeTest, SetsTheThemeVariantOnTheWindow)
 {
@@ -41,10 +19,10 @@ TEST(TitleBarThemeTest, SetsTheThemeVariantOnTheWindow)
                       XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
     xcb_flush(connection);
 
-    EXPECT_TRUE(readProperty(connection, window, "_GTK_THEME_VARIANT").isEmpty());
+    EXPECT_TRUE(x11_windows::readProperty(connection, window, "_GTK_THEME_VARIANT").isEmpty());
     for (const bool dark : {true, false, true}) {
         EXPECT_TRUE(setGtkThemeVariant(connection, window, dark));
-        EXPECT_EQ(readProperty(connection, window, "_GTK_THEME_VARIANT"), dark ? QByteArray("dark") : QByteArray("light"));
+        EXPECT_EQ(x11_windows::readProperty(connection, window, "_GTK_THEME_VARIANT"), dark ? QByteArray("dark") : QByteArray("light"));
     }
 
     // A window that does not exist is refused by the server, not taken as done.
