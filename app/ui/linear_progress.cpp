@@ -13,7 +13,6 @@ LinearProgress::LinearProgress(QWidget *parent)
       _track(theme::color(theme::primaryContainer))
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void LinearProgress::setValue(double value)

@@ -62,7 +62,6 @@ SnackBar::SnackBar(QWidget *host, const QString &text, const QColor &background,
                    std::chrono::milliseconds duration)
     : QWidget(host), _host(host), _background(background), _duration(duration)
 {
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
     _label = new QLabel(text, this);
     _label->setTextFormat(Qt::PlainText);
     _label->setWordWrap(true);

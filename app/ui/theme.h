@@ -57,7 +57,6 @@ inline constexpr int cardPadding = 16;
 inline constexpr int appBarHeight = 64;
 inline constexpr int buttonHeight = 40;
 inline constexpr int fieldRadius = 12;
-inline constexpr int dialogRadius = 28;
 inline constexpr int snackBarRadius = 8;
 inline constexpr int snackBarMargin = 16;
 inline constexpr int pagePadding = 16;
