@@ -177,3 +177,22 @@ TEST_F(SyncFixture, SignedOutHolderNeitherUploadsNorDeletes)
     EXPECT_EQ(idsOf(inCloud), (QStringList{a.id, b.id}));
     EXPECT_EQ(inCloud.first().school.name, QStringLiteral("A"));
 }
+
+TEST_F(SyncFixture, SignOutBeforeTheTimerFiresStillSynchronisesThatUser)
+{
+    const TimetableSlot a = slotNamed(QStringLiteral("A"), 1);
+    seedCloud({a});
+    syncDelay = std::chrono::milliseconds(1500);
+    const auto school = makeSchool({}, {});
+
+    school->setAccountProvider(account);
+    EXPECT_EQ(school->lastSyncUid(), uid);
+    QCoro::waitFor(stack.auth()->signOut());
+    school->setAccountProvider(account);
+
+    EXPECT_EQ(school->lastSyncUid(), std::nullopt);
+    EXPECT_EQ(notifications, 0);
+    ASSERT_TRUE(waitUntil([&] { return notifications >= 1; }));
+    EXPECT_EQ(idsOf(school->slots()), QStringList{a.id});
+    EXPECT_EQ(school->activeSlotId(), a.id);
+}

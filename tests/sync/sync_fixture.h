@@ -42,7 +42,7 @@ protected:
             QCoro::waitFor(stack.store()->setString(QStringLiteral("activeSlotId"), activeId));
         }
         auto school = SchoolProvider::create(stack.store(), FirebaseService(firestore.value_or(stack.firestore())),
-                                             SchoolProviderSettings{.syncDelay = std::chrono::milliseconds(50)});
+                                             SchoolProviderSettings{.syncDelay = syncDelay});
         QCoro::waitFor(school->loadData());
         school->addListener([this] { ++notifications; });
         return school;
@@ -103,5 +103,6 @@ protected:
     QString uid;
     std::shared_ptr<AccountProvider> account;
     int notifications = 0;
+    std::chrono::milliseconds syncDelay{50};
     const QString password = QStringLiteral("correct horse 42");
 };
