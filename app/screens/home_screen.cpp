@@ -1,0 +1,354 @@
+#include "home_screen.h"
+
+#include "app_bar.h"
+#include "confirmation_dialog.h"
+#include "home_generate_button.h"
+#include "home_header.h"
+#include "home_section.h"
+#include "home_step_card.h"
+#include "home_teacher_load.h"
+#include "home_timetable_tile.h"
+#include "material_icons.h"
+#include "snack_bar.h"
+#include "style.h"
+#include "theme.h"
+
+#include <school_provider.h>
+
+#include <QHBoxLayout>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <QCoroTask>
+
+#include <cstdio>
+#include <exception>
+#include <utility>
+
+namespace {
+
+constexpr int columnSpacing = 8;
+
+// Texts that the coroutines below show; kept out of their bodies, where GCC 12 rejects
+// QStringLiteral.
+QString generatedText()
+{
+    return QStringLiteral("Timetable generated successfully!");
+}
+
+QString errorText(const QString &what)
+{
+    return QStringLiteral("Error: ") + what;
+}
+
+QString describe(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+// Free functions rather than members: after each wait the screen may be gone, and only the
+// guard and the holder they were given may be touched.
+QCoro::Task<> generateAndReport(QPointer<HomeScreen> screen,
+                                std::shared_ptr<SchoolProvider> provider)
+{
+    std::exception_ptr failure;
+    try {
+        co_await provider->generateTimetable();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!screen)
+        co_return;
+    if (failure)
+        SnackBar::showMessage(screen, errorText(describe(failure)), SnackBar::Kind::Error);
+    else
+        SnackBar::showMessage(screen, generatedText(), SnackBar::Kind::Success);
+}
+
+QCoro::Task<> resetWhenConfirmed(QPointer<HomeScreen> screen,
+                                 std::shared_ptr<SchoolProvider> provider, QString title,
+                                 QString text, QString confirmLabel)
+{
+    const bool yes = co_await ConfirmationDialog::ask(screen, title, text, confirmLabel);
+    if (yes)
+        co_await provider->clearAll();
+}
+
+// Work that nobody awaits must not lose its failure with it.
+void startUnawaited(QCoro::Task<> task, const char *what)
+{
+    [](QCoro::Task<> running, const char *name) -> QCoro::Task<> {
+        try {
+            co_await std::move(running);
+        } catch (...) {
+            std::printf("[HomeScreen] %s failed: %s\n", name,
+                        qUtf8Printable(describe(std::current_exception())));
+            std::fflush(stdout);
+        }
+    }(std::move(task), what);
+}
+
+// The first character of a name, a whole one even outside the basic plane.
+QString initialOf(const QString &name)
+{
+    if (name.isEmpty())
+        return QStringLiteral("?");
+    const qsizetype length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
+    return name.left(length).toUpper();
+}
+
+} // namespace
+
+HomeScreen::HomeScreen(std::shared_ptr<SchoolProvider> provider, QWidget *parent)
+    : QWidget(parent), _provider(std::move(provider))
+{
+    setObjectName(QStringLiteral("homeScreen"));
+    _build();
+    _listenerId = _provider->addListener([this] { _refresh(); });
+}
+
+HomeScreen::~HomeScreen()
+{
+    _provider->removeListener(_listenerId);
+}
+
+void HomeScreen::_build()
+{
+    Style::setPage(this);
+
+    _appBar = new AppBar(QStringLiteral("Brevanto"), this);
+    const QColor white = theme::color(theme::textOnDark);
+    _settingsAction =
+        _appBar->addIconAction(MaterialIcons::icon(icons::settings, white), QStringLiteral("Settings"));
+    _settingsAction->setObjectName(QStringLiteral("settingsAction"));
+    connect(_settingsAction, &QToolButton::clicked, this, &HomeScreen::settingsRequested);
+    _resetAction = _appBar->addIconAction(MaterialIcons::icon(icons::deleteOutline, white),
+                                          QStringLiteral("Reset all data"));
+    _resetAction->setObjectName(QStringLiteral("resetAction"));
+    connect(_resetAction, &QToolButton::clicked, this, &HomeScreen::_confirmReset);
+
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(theme::pagePadding, theme::pagePadding, theme::pagePadding,
+                               theme::pagePadding);
+    column->setSpacing(columnSpacing);
+
+    _header = new HomeHeader(content);
+    column->addWidget(_header);
+    column->addSpacing(columnSpacing);
+
+    struct Step
+    {
+        HomeStepCard **card;
+        const char *name;
+        char16_t glyph;
+        QRgb colour;
+        const char *title;
+        void (HomeScreen::*opens)();
+    };
+    const Step steps[] = {
+        {&_schoolCard, "schoolInfoCard", icons::school, theme::schoolSetupAccent, "School Info",
+         &HomeScreen::schoolSetupRequested},
+        {&_subjectsCard, "subjectsCard", icons::book, theme::subjectsAccent, "Subjects",
+         &HomeScreen::subjectsRequested},
+        {&_teachersCard, "teachersCard", icons::person, theme::teachersAccent, "Teachers",
+         &HomeScreen::teachersRequested},
+        {&_classesCard, "classesCard", icons::className, theme::classesAccent, "Classes",
+         &HomeScreen::classesRequested},
+    };
+    for (const Step &step : steps) {
+        auto *card = new HomeStepCard(step.glyph, step.colour, QString::fromLatin1(step.title),
+                                      content);
+        card->setObjectName(QString::fromLatin1(step.name));
+        connect(card, &Card::clicked, this, step.opens);
+        column->addWidget(card);
+        *step.card = card;
+    }
+
+    _generateButton = new HomeGenerateButton(content);
+    connect(_generateButton, &QPushButton::clicked, this, &HomeScreen::_generate);
+    column->addSpacing(columnSpacing);
+    // Lined up with the cards' painted edges rather than their shadow margins.
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->setContentsMargins(Card::shadowMargins.left(), 0, Card::shadowMargins.right(), 0);
+    buttonRow->addWidget(_generateButton);
+    column->addLayout(buttonRow);
+
+    _sections = new QVBoxLayout;
+    _sections->setContentsMargins(0, 0, 0, 0);
+    _sections->setSpacing(0);
+    column->addLayout(_sections);
+    column->addStretch(1);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("homeScroll"));
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+
+    auto *page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    page->addWidget(_appBar);
+    page->addWidget(scroll, 1);
+
+    _refresh();
+}
+
+void HomeScreen::_refresh()
+{
+    _buildHeader();
+    _buildSetupCards();
+    _buildGenerateButton();
+    _rebuildSections();
+}
+
+void HomeScreen::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The holder makes the first saved timetable while saving, after it has notified; a page
+    // that was covered meanwhile catches up when it shows again.
+    if (!event->spontaneous())
+        _refresh();
+}
+
+void HomeScreen::_buildHeader()
+{
+    const School &school = _provider->school();
+    _header->setSchoolName(school.name);
+    const std::optional<TimetableSlot> slot = _provider->activeSlot();
+    _header->setSlotName(slot ? std::optional<QString>(slot->name) : std::nullopt);
+    const bool steps[] = {!school.name.isEmpty(), !_provider->subjects().isEmpty(),
+                          !_provider->teachers().isEmpty(), !_provider->classes().isEmpty()};
+    int completed = 0;
+    for (bool done : steps)
+        completed += done ? 1 : 0;
+    _header->setCompletedSteps(completed);
+}
+
+void HomeScreen::_buildSetupCards()
+{
+    const QString name = _provider->school().name;
+    _schoolCard->setState(!name.isEmpty(),
+                          name.isEmpty() ? QStringLiteral("Set school name, days & periods") : name);
+
+    const auto setCount = [](HomeStepCard *card, qsizetype count, const char *what,
+                             const char *notDone) {
+        card->setState(count > 0, count > 0 ? QStringLiteral("%1 %2 added")
+                                                  .arg(count)
+                                                  .arg(QString::fromLatin1(what))
+                                            : QString::fromLatin1(notDone));
+    };
+    setCount(_subjectsCard, _provider->subjects().size(), "subjects",
+             "Add subjects taught in the school");
+    setCount(_teachersCard, _provider->teachers().size(), "teachers",
+             "Add teachers and their subjects");
+    setCount(_classesCard, _provider->classes().size(), "classes",
+             "Add classes and assign teachers");
+}
+
+void HomeScreen::_buildGenerateButton()
+{
+    // A running generation does not block another press; only an unfinished school does.
+    _generateButton->setEnabled(_provider->canGenerateTimetable());
+    _generateButton->setGenerating(_provider->isGenerating());
+}
+
+void HomeScreen::_rebuildSections()
+{
+    // The old sections may be the sender of the signal being handled, so they go on the next
+    // turn of the event loop; taken out of the tree now, they are no longer found or shown.
+    while (QLayoutItem *item = _sections->takeAt(0)) {
+        if (QWidget *old = item->widget()) {
+            old->hide();
+            old->setParent(nullptr);
+            old->deleteLater();
+        }
+        delete item;
+    }
+    if (_provider->timetables().isEmpty())
+        return;
+    _sections->addWidget(_buildViewTimetablesSection());
+    _sections->addWidget(_buildTeacherTimetablesSection());
+}
+
+QWidget *HomeScreen::_buildViewTimetablesSection()
+{
+    auto *section = new HomeSection(QStringLiteral("Generated Timetables"), theme::Accent::Navy);
+    section->setObjectName(QStringLiteral("generatedTimetablesSection"));
+    QPushButton *viewAll = section->addButton(icons::gridView, QStringLiteral("View All"));
+    viewAll->setObjectName(QStringLiteral("viewAllClassesButton"));
+    connect(viewAll, &QPushButton::clicked, this, &HomeScreen::allTimetablesRequested);
+    QPushButton *fullView = section->addButton(icons::tableChart, QStringLiteral("Full View"));
+    fullView->setObjectName(QStringLiteral("fullViewButton"));
+    connect(fullView, &QPushButton::clicked, this, &HomeScreen::fullTimetableRequested);
+
+    const School &school = _provider->school();
+    // The working school's shape, the same on every tile.
+    const QString shape = QStringLiteral("%1 days \u00d7 %2 periods")
+                              .arg(school.numberOfDays)
+                              .arg(school.periodsPerDay);
+    for (const SchoolClass &schoolClass : _provider->classes()) {
+        const std::optional<ClassTimetable> timetable =
+            _provider->getTimetableForClass(schoolClass.id);
+        if (!timetable)
+            continue;
+        auto *tile =
+            HomeTimetableTile::withIcon(icons::tableChart, theme::navy, schoolClass.name, shape);
+        tile->setObjectName(QStringLiteral("classTile"));
+        connect(tile, &Card::clicked, this, [this, schoolClass, found = *timetable] {
+            Q_EMIT classTimetableRequested(schoolClass, found);
+        });
+        section->addTile(tile);
+    }
+    return section;
+}
+
+QWidget *HomeScreen::_buildTeacherTimetablesSection()
+{
+    auto *section = new HomeSection(QStringLiteral("Teacher Timetables"), theme::Accent::Teachers);
+    section->setObjectName(QStringLiteral("teacherTimetablesSection"));
+    QPushButton *viewAll = section->addButton(icons::people, QStringLiteral("View All"));
+    viewAll->setObjectName(QStringLiteral("viewAllTeachersButton"));
+    connect(viewAll, &QPushButton::clicked, this,
+            [this] { Q_EMIT teacherTimetablesRequested(std::nullopt); });
+
+    const QList<ClassTimetable> timetables = _provider->timetables();
+    const QList<SchoolClass> classes = _provider->classes();
+    for (const Teacher &teacher : _provider->teachers()) {
+        const HomeTeacherLoad load = HomeTeacherLoad::of(teacher.id, timetables, classes);
+        auto *tile = HomeTimetableTile::withLetter(initialOf(teacher.name), theme::teachersAccent,
+                                                   teacher.name, load.summary());
+        tile->setObjectName(QStringLiteral("teacherTile"));
+        connect(tile, &Card::clicked, this,
+                [this, id = teacher.id] { Q_EMIT teacherTimetablesRequested(id); });
+        section->addTile(tile);
+    }
+    return section;
+}
+
+void HomeScreen::_generate()
+{
+    startUnawaited(generateAndReport(QPointer<HomeScreen>(this), _provider), "Generate");
+}
+
+void HomeScreen::_confirmReset()
+{
+    startUnawaited(resetWhenConfirmed(
+                       QPointer<HomeScreen>(this), _provider, QStringLiteral("Reset All Data"),
+                       QStringLiteral("This will delete all schools, teachers, subjects, and "
+                                      "classes. Are you sure?"),
+                       QStringLiteral("Reset")),
+                   "Reset");
+}

@@ -1,0 +1,133 @@
+#include "home_timetable_tile.h"
+
+#include "material_icons.h"
+#include "style.h"
+#include "theme.h"
+
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int circleSize = 40;
+constexpr int circleIconSize = 22;
+constexpr int arrowSize = 18;
+constexpr qreal pixmapScale = 2.0;
+
+// Starts painting a filled circle of the colour; the caller adds what it holds and ends.
+void beginCircle(QPixmap &pixmap, QPainter &painter, QRgb colour)
+{
+    pixmap.setDevicePixelRatio(pixmapScale);
+    pixmap.fill(Qt::transparent);
+    painter.begin(&pixmap);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::color(colour));
+    painter.drawEllipse(QRectF(0, 0, circleSize, circleSize));
+}
+
+QPixmap iconCircle(char16_t glyph, QRgb colour)
+{
+    QPixmap pixmap(QSize(circleSize, circleSize) * pixmapScale);
+    QPainter painter;
+    beginCircle(pixmap, painter, colour);
+    const qreal offset = (circleSize - circleIconSize) / 2.0;
+    painter.drawPixmap(QPointF(offset, offset),
+                       MaterialIcons::pixmap(glyph, theme::color(theme::textOnDark),
+                                             circleIconSize, pixmapScale));
+    painter.end();
+    return pixmap;
+}
+
+QPixmap letterCircle(const QString &letter, QRgb colour, const QFont &base)
+{
+    QPixmap pixmap(QSize(circleSize, circleSize) * pixmapScale);
+    QPainter painter;
+    beginCircle(pixmap, painter, colour);
+    QFont font = base;
+    font.setPixelSize(theme::bodyFontPixels + 4);
+    font.setBold(true);
+    painter.setFont(font);
+    painter.setPen(theme::color(theme::textOnDark));
+    painter.drawText(QRectF(0, 0, circleSize, circleSize), Qt::AlignCenter, letter);
+    painter.end();
+    return pixmap;
+}
+
+} // namespace
+
+HomeTimetableTile *HomeTimetableTile::withIcon(char16_t glyph, QRgb circleColour,
+                                               const QString &title, const QString &subtitle,
+                                               QWidget *parent)
+{
+    return new HomeTimetableTile(iconCircle(glyph, circleColour), QString(), title, subtitle,
+                                 parent);
+}
+
+HomeTimetableTile *HomeTimetableTile::withLetter(const QString &letter, QRgb circleColour,
+                                                 const QString &title, const QString &subtitle,
+                                                 QWidget *parent)
+{
+    return new HomeTimetableTile(letterCircle(letter, circleColour, QFont()), letter, title,
+                                 subtitle, parent);
+}
+
+HomeTimetableTile::HomeTimetableTile(const QPixmap &circle, const QString &circleText,
+                                     const QString &title, const QString &subtitle,
+                                     QWidget *parent)
+    : Card(parent), _subtitle(subtitle), _circleText(circleText)
+{
+    setClickable(true);
+    setAccessibleName(title);
+
+    auto *circleLabel = new QLabel(this);
+    circleLabel->setFixedSize(circleSize, circleSize);
+    circleLabel->setPixmap(circle);
+
+    _title = new QLabel(title, this);
+    _title->setTextFormat(Qt::PlainText);
+    Style::setTextStyle(_title, Style::TextStyle::Title);
+    _subtitleLabel = new QLabel(subtitle, this);
+    _subtitleLabel->setTextFormat(Qt::PlainText);
+    _subtitleLabel->setToolTip(subtitle);
+    Style::setTextStyle(_subtitleLabel, Style::TextStyle::Secondary);
+    // The subtitle takes what width the row leaves it and is cut to fit, never widening the
+    // tile.
+    _subtitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(_title);
+    texts->addWidget(_subtitleLabel);
+
+    auto *arrow = new QLabel(this);
+    arrow->setPixmap(
+        MaterialIcons::pixmap(icons::arrowForward, theme::color(theme::textHint), arrowSize));
+
+    auto *row = new QHBoxLayout;
+    row->setSpacing(theme::cardPadding);
+    row->addWidget(circleLabel);
+    row->addLayout(texts, 1);
+    row->addWidget(arrow);
+    contentLayout()->addLayout(row);
+}
+
+QString HomeTimetableTile::tileTitle() const
+{
+    return _title->text();
+}
+
+void HomeTimetableTile::resizeEvent(QResizeEvent *event)
+{
+    Card::resizeEvent(event);
+    _elideSubtitle();
+}
+
+void HomeTimetableTile::_elideSubtitle()
+{
+    const int available = _subtitleLabel->width();
+    _subtitleLabel->setText(
+        _subtitleLabel->fontMetrics().elidedText(_subtitle, Qt::ElideRight, available));
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "card.h"
+
+#include <QColor>
+#include <QString>
+
+class QLabel;
+
+// A tile of the home screen's timetable lists: a coloured circle, a title, a one-line
+// subtitle cut with an ellipsis where it does not fit, and a forward arrow. One tap target.
+class HomeTimetableTile : public Card
+{
+    Q_OBJECT
+
+public:
+    // The circle holds either a white icon or a white letter.
+    static HomeTimetableTile *withIcon(char16_t glyph, QRgb circleColour, const QString &title,
+                                       const QString &subtitle, QWidget *parent = nullptr);
+    static HomeTimetableTile *withLetter(const QString &letter, QRgb circleColour,
+                                         const QString &title, const QString &subtitle,
+                                         QWidget *parent = nullptr);
+
+    QString tileTitle() const;
+    // The whole subtitle, also when the tile shows it cut.
+    QString subtitle() const { return _subtitle; }
+    QString circleText() const { return _circleText; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    HomeTimetableTile(const QPixmap &circle, const QString &circleText, const QString &title,
+                      const QString &subtitle, QWidget *parent);
+    void _elideSubtitle();
+
+    QLabel *_title = nullptr;
+    QLabel *_subtitleLabel = nullptr;
+    QString _subtitle;
+    QString _circleText;
+};

@@ -1,0 +1,216 @@
+#include "home_screen_fixture.h"
+
+#include "circular_progress.h"
+
+#include <timetable_generator.h>
+
+#include <QPushButton>
+
+#include <optional>
+
+namespace {
+
+// Ann teaches Maths five periods in 7A and two in 7B; Bob teaches nothing anywhere.
+class HomeScreenGenerationTest : public HomeScreenFixture
+{
+protected:
+    QString maths, ann, bob, classA, classB;
+
+    void describeSchool(std::int64_t days = 5)
+    {
+        nameSchool(QStringLiteral("Hill School"), days, 8);
+        maths = addSubject(QStringLiteral("Maths"));
+        addSubject(QStringLiteral("Art"));
+        ann = addTeacher(QStringLiteral("Ann"), {maths});
+        bob = addTeacher(QStringLiteral("bob"));
+        classA = addClass(QStringLiteral("7A"), {{maths, {{ann, 5}}}});
+        classB = addClass(QStringLiteral("7B"), {{maths, {{ann, 2}}}});
+        ASSERT_TRUE(generateButton()->isEnabled());
+    }
+
+    void generate()
+    {
+        click(generateButton());
+        SnackBar *bar = waitForSnackBar();
+        ASSERT_NE(bar, nullptr);
+        ASSERT_EQ(bar->text(), QStringLiteral("Timetable generated successfully!"));
+    }
+};
+
+TEST_F(HomeScreenGenerationTest, ShowsGeneratingDuringThePauseThenTheSuccessMessage)
+{
+    describeSchool();
+    click(generateButton());
+
+    EXPECT_EQ(generateButton()->text(), QStringLiteral("Generating..."));
+    EXPECT_TRUE(generateButton()->spinner()->isVisibleTo(generateButton()));
+    // Generating does not disable the button.
+    EXPECT_TRUE(generateButton()->isEnabled());
+    EXPECT_EQ(child<QWidget>(QStringLiteral("generatedTimetablesSection")), nullptr);
+
+    SnackBar *bar = waitForSnackBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QStringLiteral("Timetable generated successfully!"));
+    EXPECT_EQ(bar->backgroundColor(), theme::color(theme::successGreen));
+    EXPECT_EQ(bar->duration(), std::chrono::milliseconds(4000));
+    EXPECT_EQ(generateButton()->text(), QStringLiteral("Generate Timetable"));
+    EXPECT_FALSE(generateButton()->spinner()->isVisibleTo(generateButton()));
+    EXPECT_NE(child<QWidget>(QStringLiteral("generatedTimetablesSection")), nullptr);
+    EXPECT_NE(child<QWidget>(QStringLiteral("teacherTimetablesSection")), nullptr);
+}
+
+TEST_F(HomeScreenGenerationTest, GeneratorErrorShowsTheRedMessageAndLeavesNoSections)
+{
+    // No days in the week while classes have periods to place.
+    describeSchool(0);
+    std::optional<QString> expected;
+    try {
+        TimetableGenerator::generate(provider->classes(), provider->school(),
+                                     provider->subjects(), provider->teachers());
+    } catch (const TimetableGenerationError &e) {
+        expected = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
+    }
+    ASSERT_TRUE(expected);
+
+    click(generateButton());
+    EXPECT_EQ(generateButton()->text(), QStringLiteral("Generating..."));
+    SnackBar *bar = waitForSnackBar();
+
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), *expected);
+    EXPECT_EQ(bar->backgroundColor(), theme::color(theme::errorRed));
+    EXPECT_EQ(generateButton()->text(), QStringLiteral("Generate Timetable"));
+    EXPECT_TRUE(provider->timetables().isEmpty());
+    EXPECT_EQ(child<QWidget>(QStringLiteral("generatedTimetablesSection")), nullptr);
+    EXPECT_EQ(child<QWidget>(QStringLiteral("teacherTimetablesSection")), nullptr);
+}
+
+TEST_F(HomeScreenGenerationTest, ListsClassAndTeacherTimetablesWithTheirTexts)
+{
+    describeSchool();
+    generate();
+
+    EXPECT_EQ(tileTexts(QStringLiteral("classTile")),
+              (QStringList{QStringLiteral("7A | 5 days \u00d7 8 periods"),
+                           QStringLiteral("7B | 5 days \u00d7 8 periods")}));
+    EXPECT_EQ(tileTexts(QStringLiteral("teacherTile")),
+              (QStringList{QStringLiteral("Ann | 7 periods \u00b7 7A, 7B"),
+                           QStringLiteral("bob | No periods assigned")}));
+    const QList<HomeTimetableTile *> teachers = tiles(QStringLiteral("teacherTile"));
+    ASSERT_EQ(teachers.size(), 2);
+    EXPECT_EQ(teachers[0]->circleText(), QStringLiteral("A"));
+    EXPECT_EQ(teachers[1]->circleText(), QStringLiteral("B"));
+}
+
+TEST_F(HomeScreenGenerationTest, SectionsFollowLaterEdits)
+{
+    describeSchool();
+    generate();
+
+    // Deleting a class keeps the others' timetables; its cells leave the teacher's count.
+    QCoro::waitFor(provider->deleteClass(classB));
+    EXPECT_EQ(tileTexts(QStringLiteral("classTile")),
+              QStringList{QStringLiteral("7A | 5 days \u00d7 8 periods")});
+    EXPECT_EQ(tileTexts(QStringLiteral("teacherTile")).first(),
+              QStringLiteral("Ann | 5 periods \u00b7 7A"));
+
+    // Any other edit empties the timetables, and both sections go.
+    addSubject(QStringLiteral("Music"));
+    EXPECT_EQ(child<QWidget>(QStringLiteral("generatedTimetablesSection")), nullptr);
+    EXPECT_EQ(child<QWidget>(QStringLiteral("teacherTimetablesSection")), nullptr);
+    EXPECT_TRUE(tiles(QStringLiteral("classTile")).isEmpty());
+    EXPECT_TRUE(tiles(QStringLiteral("teacherTile")).isEmpty());
+}
+
+TEST_F(HomeScreenGenerationTest, TilesAndSectionButtonsRequestTheirPages)
+{
+    describeSchool();
+    generate();
+
+    std::optional<SchoolClass> openedClass;
+    std::optional<ClassTimetable> openedTimetable;
+    QObject::connect(screen.get(), &HomeScreen::classTimetableRequested, screen.get(),
+            [&](const SchoolClass &c, const ClassTimetable &t) {
+                openedClass = c;
+                openedTimetable = t;
+            });
+    QList<std::optional<QString>> teacherRequests;
+    QObject::connect(screen.get(), &HomeScreen::teacherTimetablesRequested, screen.get(),
+            [&](const std::optional<QString> &id) { teacherRequests << id; });
+    int allRequests = 0;
+    int fullRequests = 0;
+    QObject::connect(screen.get(), &HomeScreen::allTimetablesRequested, screen.get(),
+            [&] { ++allRequests; });
+    QObject::connect(screen.get(), &HomeScreen::fullTimetableRequested, screen.get(),
+            [&] { ++fullRequests; });
+
+    click(tiles(QStringLiteral("classTile")).at(1));
+    ASSERT_TRUE(openedClass);
+    EXPECT_EQ(openedClass->id, classB);
+    EXPECT_EQ(openedTimetable, provider->getTimetableForClass(classB));
+
+    click(tiles(QStringLiteral("teacherTile")).at(1));
+    click(child<QPushButton>(QStringLiteral("viewAllTeachersButton")));
+    EXPECT_EQ(teacherRequests, (QList<std::optional<QString>>{bob, std::nullopt}));
+
+    click(child<QPushButton>(QStringLiteral("viewAllClassesButton")));
+    click(child<QPushButton>(QStringLiteral("fullViewButton")));
+    EXPECT_EQ(allRequests, 1);
+    EXPECT_EQ(fullRequests, 1);
+}
+
+TEST_F(HomeScreenGenerationTest, NoMessageWhenTheScreenIsGoneBeforeTheGenerationEnds)
+{
+    describeSchool();
+    QWidget window;
+    screen->setParent(&window);
+    window.show();
+    click(generateButton());
+    ASSERT_TRUE(provider->isGenerating());
+
+    screen.reset();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !provider->isGenerating(); }, waitLimitMs));
+    QTest::qWait(50);
+
+    EXPECT_EQ(SnackBar::current(&window), nullptr);
+    EXPECT_EQ(provider->timetables().size(), 2);
+}
+
+// Counts the messages that appear in a window, however quickly one replaces another.
+class SnackBarCounter : public QObject
+{
+public:
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished &&
+            qobject_cast<SnackBar *>(static_cast<QChildEvent *>(event)->child()))
+            ++count;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+TEST_F(HomeScreenGenerationTest, TwoQuickPressesGiveTwoRunsAndTwoMessages)
+{
+    describeSchool();
+    SnackBarCounter counter;
+    screen->installEventFilter(&counter);
+    QList<bool> generatingSeen;
+    const auto listener =
+        provider->addListener([&] { generatingSeen << provider->isGenerating(); });
+
+    click(generateButton());
+    click(generateButton());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.count == 2; }, waitLimitMs));
+
+    // The first run's end clears the mark although the second still runs.
+    EXPECT_EQ(generatingSeen, (QList<bool>{true, true, false, false}));
+    EXPECT_EQ(SnackBar::current(screen.get())->text(),
+              QStringLiteral("Timetable generated successfully!"));
+    EXPECT_EQ(tiles(QStringLiteral("classTile")).size(), 2);
+    provider->removeListener(listener);
+}
+
+} // namespace

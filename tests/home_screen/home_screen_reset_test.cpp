@@ -1,0 +1,101 @@
+#include "home_screen_fixture.h"
+
+#include "confirmation_dialog.h"
+
+#include <QPushButton>
+#include <QToolButton>
+
+#include <functional>
+
+namespace {
+
+struct ResetCase
+{
+    const char *name;
+    std::function<void(ConfirmationDialog *)> answer;
+    bool clears;
+};
+
+void PrintTo(const ResetCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class HomeScreenResetTest : public HomeScreenFixture,
+                            public ::testing::WithParamInterface<ResetCase>
+{
+};
+
+TEST_P(HomeScreenResetTest, OnlyTheConfirmingButtonClearsTheSchool)
+{
+    nameSchool(QStringLiteral("Hill School"));
+    const QString maths = addSubject(QStringLiteral("Maths"));
+    const QString ann = addTeacher(QStringLiteral("Ann"), {maths});
+    addClass(QStringLiteral("7A"), {{maths, {{ann, 4}}}});
+    click(generateButton());
+    ASSERT_NE(waitForSnackBar(), nullptr);
+    ASSERT_NE(child<QWidget>(QStringLiteral("generatedTimetablesSection")), nullptr);
+
+    click(child<QToolButton>(QStringLiteral("resetAction")));
+    auto *dialog = screen->findChild<ConfirmationDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Reset All Data"));
+    EXPECT_EQ(dialog->text(),
+              QStringLiteral(
+                  "This will delete all schools, teachers, subjects, and classes. Are you sure?"));
+    EXPECT_EQ(dialog->cancelButton()->text(), QStringLiteral("Cancel"));
+    EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("Reset"));
+
+    GetParam().answer(dialog);
+    // The answer and the reset's save settle over a few turns of the event loop.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return screen->findChild<ConfirmationDialog *>() == nullptr; }, waitLimitMs));
+    QTest::qWait(50);
+
+    if (GetParam().clears) {
+        EXPECT_EQ(header()->title(), QStringLiteral("Welcome!"));
+        EXPECT_EQ(header()->progressText(), QStringLiteral("Setup progress: 0 / 4 steps completed"));
+        EXPECT_DOUBLE_EQ(header()->progress(), 0.0);
+        EXPECT_FALSE(child<HomeStepCard>(QStringLiteral("classesCard"))->isDone());
+        EXPECT_FALSE(generateButton()->isEnabled());
+        EXPECT_EQ(child<QWidget>(QStringLiteral("generatedTimetablesSection")), nullptr);
+        EXPECT_EQ(child<QWidget>(QStringLiteral("teacherTimetablesSection")), nullptr);
+        // The saved timetable stays active under its name.
+        EXPECT_EQ(header()->slotName(), QStringLiteral("Hill School"));
+        EXPECT_TRUE(provider->classes().isEmpty());
+        // What the store holds is the emptied school too.
+        const KeyValueStore reread(dir.filePath(QStringLiteral("store.json")));
+        const QList<TimetableSlot> stored =
+            TimetableSlot::listFromJson(reread.getString(QStringLiteral("slots")).value_or(QString()));
+        ASSERT_EQ(stored.size(), 1);
+        EXPECT_TRUE(stored[0].school.name.isEmpty());
+        EXPECT_TRUE(stored[0].classes.isEmpty());
+    } else {
+        EXPECT_EQ(header()->title(), QStringLiteral("Hill School"));
+        EXPECT_EQ(header()->progressText(), QStringLiteral("Setup progress: 4 / 4 steps completed"));
+        EXPECT_EQ(provider->classes().size(), 1);
+        EXPECT_EQ(provider->timetables().size(), 1);
+        EXPECT_NE(child<QWidget>(QStringLiteral("generatedTimetablesSection")), nullptr);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, HomeScreenResetTest,
+    ::testing::Values(ResetCase{"Cancel",
+                                [](ConfirmationDialog *d) {
+                                    QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+                                },
+                                false},
+                      ResetCase{"ClosedBesideIt", [](ConfirmationDialog *d) { d->close(); }, false},
+                      ResetCase{"Escape",
+                                [](ConfirmationDialog *d) { QTest::keyClick(d, Qt::Key_Escape); },
+                                false},
+                      ResetCase{"Confirm",
+                                [](ConfirmationDialog *d) {
+                                    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+                                },
+                                true}),
+    [](const ::testing::TestParamInfo<ResetCase> &info) { return info.param.name; });
+
+} // namespace
