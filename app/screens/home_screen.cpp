@@ -16,6 +16,7 @@
 #include <school_provider.h>
 
 #include <QHBoxLayout>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -82,20 +83,6 @@ QCoro::Task<> resetWhenConfirmed(QPointer<HomeScreen> screen,
     const bool yes = co_await ConfirmationDialog::ask(screen, title, text, confirmLabel);
     if (yes)
         co_await provider->clearAll();
-}
-
-// Work that nobody awaits must not lose its failure with it.
-void startUnawaited(QCoro::Task<> task, const char *what)
-{
-    [](QCoro::Task<> running, const char *name) -> QCoro::Task<> {
-        try {
-            co_await std::move(running);
-        } catch (...) {
-            std::printf("[HomeScreen] %s failed: %s\n", name,
-                        qUtf8Printable(describe(std::current_exception())));
-            std::fflush(stdout);
-        }
-    }(std::move(task), what);
 }
 
 // The first character of a name, a whole one even outside the basic plane.
@@ -340,15 +327,44 @@ QWidget *HomeScreen::_buildTeacherTimetablesSection()
 
 void HomeScreen::_generate()
 {
-    startUnawaited(generateAndReport(QPointer<HomeScreen>(this), _provider), "Generate");
+    _runUnawaited(generateAndReport(QPointer<HomeScreen>(this), _provider), "Generate");
 }
 
 void HomeScreen::_confirmReset()
 {
-    startUnawaited(resetWhenConfirmed(
+    _runUnawaited(resetWhenConfirmed(
                        QPointer<HomeScreen>(this), _provider, QStringLiteral("Reset All Data"),
                        QStringLiteral("This will delete all schools, teachers, subjects, and "
                                       "classes. Are you sure?"),
                        QStringLiteral("Reset")),
                    "Reset");
+}
+
+void HomeScreen::_runUnawaited(QCoro::Task<> task, const char *what)
+{
+    // Work that nobody awaits must not lose its failure with it.
+    [](QCoro::Task<> running, QPointer<HomeScreen> screen, const char *name) -> QCoro::Task<> {
+        try {
+            co_await std::move(running);
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            if (screen) {
+                screen->_reportUncaught(error, name);
+            } else {
+                std::printf("[HomeScreen] %s failed: %s\n", name, qUtf8Printable(describe(error)));
+                std::fflush(stdout);
+            }
+        }
+    }(std::move(task), QPointer<HomeScreen>(this), what);
+}
+
+void HomeScreen::_reportUncaught(const std::exception_ptr &error, const char *what)
+{
+    // Without a listener the failure is at least logged.
+    if (isSignalConnected(QMetaMethod::fromSignal(&HomeScreen::uncaughtError))) {
+        Q_EMIT uncaughtError(error);
+        return;
+    }
+    std::printf("[HomeScreen] %s failed: %s\n", what, qUtf8Printable(describe(error)));
+    std::fflush(stdout);
 }

@@ -3,10 +3,12 @@
 #include <school_class.h>
 #include <timetable.h>
 
+#include <QCoroTask>
 #include <QString>
 #include <QWidget>
 
 #include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -49,6 +51,9 @@ Q_SIGNALS:
     void classTimetableRequested(const SchoolClass &schoolClass, const ClassTimetable &timetable);
     // Opens the teachers' timetables on the given teacher's tab, or on the first without one.
     void teacherTimetablesRequested(const std::optional<QString> &initialTeacherId);
+    // A failure of work the screen started and nobody waits for, such as the reset's save. The
+    // screen shows nothing for it; the app's handler of uncaught asynchronous errors listens.
+    void uncaughtError(std::exception_ptr error);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -65,6 +70,8 @@ private:
     void _rebuildSections();
     void _generate();
     void _confirmReset();
+    void _runUnawaited(QCoro::Task<> task, const char *what);
+    void _reportUncaught(const std::exception_ptr &error, const char *what);
 
     std::shared_ptr<SchoolProvider> _provider;
     std::uint64_t _listenerId = 0;

@@ -2,6 +2,8 @@
 
 #include "confirmation_dialog.h"
 
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -97,5 +99,43 @@ INSTANTIATE_TEST_SUITE_P(
                                 },
                                 true}),
     [](const ::testing::TestParamInfo<ResetCase> &info) { return info.param.name; });
+
+} // namespace
+
+namespace {
+
+using HomeScreenResetFailureTest = HomeScreenFixture;
+
+TEST_F(HomeScreenResetFailureTest, AFailedSaveOfTheResetReachesTheUncaughtErrorHandler)
+{
+    // A store whose folder can be replaced by a plain file, so that its next write fails.
+    const QString folder = dir.filePath(QStringLiteral("store"));
+    screen.reset();
+    provider->dispose();
+    provider = SchoolProvider::create(
+        std::make_shared<KeyValueStore>(folder + QStringLiteral("/store.json")));
+    QCoro::waitFor(provider->loadData());
+    screen = std::make_unique<HomeScreen>(provider);
+    screen->show();
+    std::exception_ptr reported;
+    QObject::connect(screen.get(), &HomeScreen::uncaughtError, screen.get(),
+                     [&](std::exception_ptr error) { reported = error; });
+    nameSchool(QStringLiteral("Hill School"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    click(child<QToolButton>(QStringLiteral("resetAction")));
+    auto *dialog = screen->findChild<ConfirmationDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reported != nullptr; }, waitLimitMs));
+
+    EXPECT_THROW(std::rethrow_exception(reported), KeyValueStoreError);
+    // The emptied working copy stays, and the screen shows it; no message is shown.
+    EXPECT_EQ(header()->title(), QStringLiteral("Welcome!"));
+    EXPECT_EQ(SnackBar::current(screen.get()), nullptr);
+}
 
 } // namespace
