@@ -82,9 +82,8 @@ void HomeHeader::setSlotName(const std::optional<QString> &slotName)
 
 void HomeHeader::setCompletedSteps(int completed)
 {
-    _progressText->setText(QStringLiteral("Setup progress: %1 / %2 steps completed")
-                               .arg(completed)
-                               .arg(stepCount));
+    _progressText->setText(
+        QStringLiteral("Setup progress: %1 / %2 steps completed").arg(completed).arg(stepCount));
     _progress->setValue(static_cast<double>(completed) / stepCount);
 }
 

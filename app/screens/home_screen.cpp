@@ -115,8 +115,8 @@ void HomeScreen::_build()
 
     _appBar = new AppBar(QStringLiteral("Brevanto"), this);
     const QColor white = theme::color(theme::textOnDark);
-    _settingsAction =
-        _appBar->addIconAction(MaterialIcons::icon(icons::settings, white), QStringLiteral("Settings"));
+    _settingsAction = _appBar->addIconAction(MaterialIcons::icon(icons::settings, white),
+                                             QStringLiteral("Settings"));
     _settingsAction->setObjectName(QStringLiteral("settingsAction"));
     connect(_settingsAction, &QToolButton::clicked, this, &HomeScreen::settingsRequested);
     _resetAction = _appBar->addIconAction(MaterialIcons::icon(icons::deleteOutline, white),
@@ -154,8 +154,8 @@ void HomeScreen::_build()
          &HomeScreen::classesRequested},
     };
     for (const Step &step : steps) {
-        auto *card = new HomeStepCard(step.glyph, step.colour, QString::fromLatin1(step.title),
-                                      content);
+        auto *card =
+            new HomeStepCard(step.glyph, step.colour, QString::fromLatin1(step.title), content);
         card->setObjectName(QString::fromLatin1(step.name));
         connect(card, &Card::clicked, this, step.opens);
         column->addWidget(card);
@@ -227,15 +227,15 @@ void HomeScreen::_buildHeader()
 void HomeScreen::_buildSetupCards()
 {
     const QString name = _provider->school().name;
-    _schoolCard->setState(!name.isEmpty(),
-                          name.isEmpty() ? QStringLiteral("Set school name, days & periods") : name);
+    _schoolCard->setState(
+        !name.isEmpty(), name.isEmpty() ? QStringLiteral("Set school name, days & periods") : name);
 
     const auto setCount = [](HomeStepCard *card, qsizetype count, const char *what,
                              const char *notDone) {
-        card->setState(count > 0, count > 0 ? QStringLiteral("%1 %2 added")
-                                                  .arg(count)
-                                                  .arg(QString::fromLatin1(what))
-                                            : QString::fromLatin1(notDone));
+        card->setState(count > 0,
+                       count > 0
+                           ? QStringLiteral("%1 %2 added").arg(count).arg(QString::fromLatin1(what))
+                           : QString::fromLatin1(notDone));
     };
     setCount(_subjectsCard, _provider->subjects().size(), "subjects",
              "Add subjects taught in the school");
@@ -332,12 +332,12 @@ void HomeScreen::_generate()
 
 void HomeScreen::_confirmReset()
 {
-    _runUnawaited(resetWhenConfirmed(
-                       QPointer<HomeScreen>(this), _provider, QStringLiteral("Reset All Data"),
-                       QStringLiteral("This will delete all schools, teachers, subjects, and "
-                                      "classes. Are you sure?"),
-                       QStringLiteral("Reset")),
-                   "Reset");
+    _runUnawaited(
+        resetWhenConfirmed(QPointer<HomeScreen>(this), _provider, QStringLiteral("Reset All Data"),
+                           QStringLiteral("This will delete all schools, teachers, subjects, and "
+                                          "classes. Are you sure?"),
+                           QStringLiteral("Reset")),
+        "Reset");
 }
 
 void HomeScreen::_runUnawaited(QCoro::Task<> task, const char *what)

@@ -27,8 +27,7 @@ HomeSection::HomeSection(const QString &heading, theme::Accent accent, QWidget *
 
     _headingRow = new QHBoxLayout;
     // Lined up with the tiles' painted edges rather than their shadow margins.
-    _headingRow->setContentsMargins(Card::shadowMargins.left(), 0, Card::shadowMargins.right(),
-                                    4);
+    _headingRow->setContentsMargins(Card::shadowMargins.left(), 0, Card::shadowMargins.right(), 4);
     _headingRow->addWidget(_heading, 1);
 
     _tiles = new QVBoxLayout;

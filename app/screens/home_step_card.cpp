@@ -37,8 +37,7 @@ QPixmap iconBox(char16_t glyph, QRgb colour)
 
 } // namespace
 
-HomeStepCard::HomeStepCard(char16_t glyph, QRgb stepColour, const QString &title,
-                           QWidget *parent)
+HomeStepCard::HomeStepCard(char16_t glyph, QRgb stepColour, const QString &title, QWidget *parent)
     : Card(parent)
 {
     setClickable(true);

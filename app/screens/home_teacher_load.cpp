@@ -39,5 +39,7 @@ QString HomeTeacherLoad::summary() const
 {
     if (periods <= 0)
         return QStringLiteral("No periods assigned");
-    return QStringLiteral("%1 periods \u00b7 %2").arg(periods).arg(classNames.join(QStringLiteral(", ")));
+    return QStringLiteral("%1 periods \u00b7 %2")
+        .arg(periods)
+        .arg(classNames.join(QStringLiteral(", ")));
 }

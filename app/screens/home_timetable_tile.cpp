@@ -35,9 +35,9 @@ QPixmap iconCircle(char16_t glyph, QRgb colour)
     QPainter painter;
     beginCircle(pixmap, painter, colour);
     const qreal offset = (circleSize - circleIconSize) / 2.0;
-    painter.drawPixmap(QPointF(offset, offset),
-                       MaterialIcons::pixmap(glyph, theme::color(theme::textOnDark),
-                                             circleIconSize, pixmapScale));
+    painter.drawPixmap(
+        QPointF(offset, offset),
+        MaterialIcons::pixmap(glyph, theme::color(theme::textOnDark), circleIconSize, pixmapScale));
     painter.end();
     return pixmap;
 }
@@ -76,8 +76,7 @@ HomeTimetableTile *HomeTimetableTile::withLetter(const QString &letter, QRgb cir
 }
 
 HomeTimetableTile::HomeTimetableTile(const QPixmap &circle, const QString &circleText,
-                                     const QString &title, const QString &subtitle,
-                                     QWidget *parent)
+                                     const QString &title, const QString &subtitle, QWidget *parent)
     : Card(parent), _subtitle(subtitle), _circleText(circleText)
 {
     setClickable(true);

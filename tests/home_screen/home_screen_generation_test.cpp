@@ -65,8 +65,8 @@ TEST_F(HomeScreenGenerationTest, GeneratorErrorShowsTheRedMessageAndLeavesNoSect
     describeSchool(0);
     std::optional<QString> expected;
     try {
-        TimetableGenerator::generate(provider->classes(), provider->school(),
-                                     provider->subjects(), provider->teachers());
+        TimetableGenerator::generate(provider->classes(), provider->school(), provider->subjects(),
+                                     provider->teachers());
     } catch (const TimetableGenerationError &e) {
         expected = QStringLiteral("Error: ") + QString::fromUtf8(e.what());
     }
@@ -130,19 +130,19 @@ TEST_F(HomeScreenGenerationTest, TilesAndSectionButtonsRequestTheirPages)
     std::optional<SchoolClass> openedClass;
     std::optional<ClassTimetable> openedTimetable;
     QObject::connect(screen.get(), &HomeScreen::classTimetableRequested, screen.get(),
-            [&](const SchoolClass &c, const ClassTimetable &t) {
-                openedClass = c;
-                openedTimetable = t;
-            });
+                     [&](const SchoolClass &c, const ClassTimetable &t) {
+                         openedClass = c;
+                         openedTimetable = t;
+                     });
     QList<std::optional<QString>> teacherRequests;
     QObject::connect(screen.get(), &HomeScreen::teacherTimetablesRequested, screen.get(),
-            [&](const std::optional<QString> &id) { teacherRequests << id; });
+                     [&](const std::optional<QString> &id) { teacherRequests << id; });
     int allRequests = 0;
     int fullRequests = 0;
     QObject::connect(screen.get(), &HomeScreen::allTimetablesRequested, screen.get(),
-            [&] { ++allRequests; });
+                     [&] { ++allRequests; });
     QObject::connect(screen.get(), &HomeScreen::fullTimetableRequested, screen.get(),
-            [&] { ++fullRequests; });
+                     [&] { ++fullRequests; });
 
     click(tiles(QStringLiteral("classTile")).at(1));
     ASSERT_TRUE(openedClass);

@@ -57,7 +57,8 @@ TEST_P(HomeScreenResetTest, OnlyTheConfirmingButtonClearsTheSchool)
 
     if (GetParam().clears) {
         EXPECT_EQ(header()->title(), QStringLiteral("Welcome!"));
-        EXPECT_EQ(header()->progressText(), QStringLiteral("Setup progress: 0 / 4 steps completed"));
+        EXPECT_EQ(header()->progressText(),
+                  QStringLiteral("Setup progress: 0 / 4 steps completed"));
         EXPECT_DOUBLE_EQ(header()->progress(), 0.0);
         EXPECT_FALSE(child<HomeStepCard>(QStringLiteral("classesCard"))->isDone());
         EXPECT_FALSE(generateButton()->isEnabled());
@@ -68,14 +69,15 @@ TEST_P(HomeScreenResetTest, OnlyTheConfirmingButtonClearsTheSchool)
         EXPECT_TRUE(provider->classes().isEmpty());
         // What the store holds is the emptied school too.
         const KeyValueStore reread(dir.filePath(QStringLiteral("store.json")));
-        const QList<TimetableSlot> stored =
-            TimetableSlot::listFromJson(reread.getString(QStringLiteral("slots")).value_or(QString()));
+        const QList<TimetableSlot> stored = TimetableSlot::listFromJson(
+            reread.getString(QStringLiteral("slots")).value_or(QString()));
         ASSERT_EQ(stored.size(), 1);
         EXPECT_TRUE(stored[0].school.name.isEmpty());
         EXPECT_TRUE(stored[0].classes.isEmpty());
     } else {
         EXPECT_EQ(header()->title(), QStringLiteral("Hill School"));
-        EXPECT_EQ(header()->progressText(), QStringLiteral("Setup progress: 4 / 4 steps completed"));
+        EXPECT_EQ(header()->progressText(),
+                  QStringLiteral("Setup progress: 4 / 4 steps completed"));
         EXPECT_EQ(provider->classes().size(), 1);
         EXPECT_EQ(provider->timetables().size(), 1);
         EXPECT_NE(child<QWidget>(QStringLiteral("generatedTimetablesSection")), nullptr);

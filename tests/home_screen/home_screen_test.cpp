@@ -120,11 +120,11 @@ TEST_P(HomeScreenReadinessTest, GenerateButtonIsEnabledExactlyWhenTheSchoolIsRea
     const ReadinessCase &c = GetParam();
     nameSchool(c.schoolName);
     const QString maths = addSubject(QStringLiteral("Maths"));
-    const QString ann = c.withTeacher ? addTeacher(QStringLiteral("Ann"), {maths})
-                                      : QStringLiteral("someone");
+    const QString ann =
+        c.withTeacher ? addTeacher(QStringLiteral("Ann"), {maths}) : QStringLiteral("someone");
     addClass(QStringLiteral("7A"), {{maths, {{ann, 3}}}});
-    addClass(QStringLiteral("7B"), c.everyClassAssigned ? SubjectAssignments{{maths, {{ann, 0}}}}
-                                                        : SubjectAssignments{});
+    addClass(QStringLiteral("7B"),
+             c.everyClassAssigned ? SubjectAssignments{{maths, {{ann, 0}}}} : SubjectAssignments{});
 
     EXPECT_EQ(generateButton()->isEnabled(), c.enabled);
     EXPECT_EQ(generateButton()->isEnabled(), provider->canGenerateTimetable());
