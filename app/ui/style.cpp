@@ -9,8 +9,8 @@ namespace {
 
 // Property values that the style sheet's selectors name, in the order of the enumerations.
 const char *const buttonKindNames[] = {"filled", "text", "outlined", "tonal"};
-const char *const textStyleNames[] = {"headline", "title",     "heading",
-                                      "body",     "secondary", "caption"};
+const char *const textStyleNames[] = {"headline",  "title",   "heading", "body",
+                                      "secondary", "caption", "error"};
 
 } // namespace
 
@@ -20,9 +20,16 @@ void Style::setAccent(QWidget *widget, theme::Accent accent)
     repolish(widget);
 }
 
-void Style::setButtonKind(QAbstractButton *button, ButtonKind kind)
+void Style::setButtonKind(QAbstractButton *button, ButtonKind kind, bool onDark)
 {
     button->setProperty("buttonKind", QString::fromLatin1(buttonKindNames[static_cast<int>(kind)]));
+    button->setProperty("onDark", onDark);
+    repolish(button);
+}
+
+void Style::setBusy(QAbstractButton *button, bool busy)
+{
+    button->setProperty("busy", busy);
     repolish(button);
 }
 

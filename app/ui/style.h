@@ -25,7 +25,8 @@ public:
         Heading,
         Body,
         Secondary,
-        Caption
+        Caption,
+        Error // a field's validation message under it
     };
     enum class Page
     {
@@ -36,7 +37,11 @@ public:
     // The widget and everything inside it take this accent (buttons, focused fields, sliders,
     // headings).
     static void setAccent(QWidget *widget, theme::Accent accent);
-    static void setButtonKind(QAbstractButton *button, ButtonKind kind);
+    // onDark: a text button on a navy page, drawn in translucent white.
+    static void setButtonKind(QAbstractButton *button, ButtonKind kind, bool onDark = false);
+    // A filled button that is disabled while it works keeps its colour, so that the white
+    // progress ring shown in it stays visible.
+    static void setBusy(QAbstractButton *button, bool busy);
     static void setTextStyle(QLabel *label, TextStyle style, bool onDark = false);
     static void setPage(QWidget *page, Page kind = Page::Light);
     // An outlined field shown with the error colour, as after a failed validation.

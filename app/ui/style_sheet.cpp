@@ -157,6 +157,14 @@ AppBar#appBar QTabBar::tab { color: @white60@; border-bottom: 3px solid transpar
 AppBar#appBar QTabBar::tab:selected { color: white; border-bottom: 3px solid white; }
 )";
 
+// Last in the sheet, so that they win over the accent rules of the same weight.
+const char *finalRules = R"(
+QLabel[textStyle="error"] { font-size: 12px; color: @error@; }
+QPushButton[onDark="true"][buttonKind="text"] { background: transparent; color: @white75@; }
+QPushButton[onDark="true"][buttonKind="text"]:hover { background-color: @whiteHover@; }
+QPushButton[busy="true"]:disabled { background-color: @navy@; color: white; }
+)";
+
 // Rules for one accent; `on` turns a widget type and its state into the selectors that apply
 // either below a widget carrying the accent or to a widget carrying it itself.
 QString accentRules(const QColor &c, const std::function<QString(const QString &)> &on)
@@ -227,5 +235,5 @@ QString applicationStyleSheet()
                      return QStringLiteral("%1[accent=\"%2\"]%3").arg(type, name, rest);
                  });
     }
-    return sheet;
+    return sheet + fill(QString::fromLatin1(finalRules));
 }

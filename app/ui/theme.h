@@ -37,6 +37,12 @@ inline constexpr QRgb deleteRed = 0xFFEF5350;
 inline constexpr QRgb snackBarNeutral = 0xFF323232;
 inline constexpr QRgb warningOrange = 0xFFF57C00;
 
+// Message boxes inside a form: a light fill, the status colour as border, dark text.
+inline constexpr QRgb errorContainer = 0xFFFFEBEE;
+inline constexpr QRgb onErrorContainer = 0xFFB71C1C;
+inline constexpr QRgb successContainer = 0xFFE8F5E9;
+inline constexpr QRgb onSuccessContainer = 0xFF1B5E20;
+
 // Text and lines on light surfaces.
 inline constexpr QRgb textPrimary = 0xFF1B1B21;
 inline constexpr QRgb textSecondary = 0xFF616161;
