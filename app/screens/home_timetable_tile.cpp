@@ -91,6 +91,7 @@ HomeTimetableTile::HomeTimetableTile(const QPixmap &circle, const QString &circl
     Style::setTextStyle(_title, Style::TextStyle::Title);
     _subtitleLabel = new QLabel(subtitle, this);
     _subtitleLabel->setTextFormat(Qt::PlainText);
+    _subtitleLabel->setObjectName(QStringLiteral("tileSubtitle"));
     _subtitleLabel->setToolTip(subtitle);
     Style::setTextStyle(_subtitleLabel, Style::TextStyle::Secondary);
     // The subtitle takes what width the row leaves it and is cut to fit, never widening the
