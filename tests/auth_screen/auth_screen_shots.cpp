@@ -10,6 +10,7 @@
 #include <firebase_service.h>
 
 #include <QApplication>
+#include <QCoroTask>
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
@@ -49,6 +50,7 @@ struct Session
     {
         auto *edit = screen->findChild<QLineEdit *>(QString::fromLatin1(name));
         edit->setFocus();
+        edit->clear();
         QTest::keyClicks(edit, text);
     }
     void click(const char *name)
@@ -109,8 +111,11 @@ int main(int argc, char **argv)
         s.click("submitButton");
         waitFor([&] { return s.provider->error().has_value(); }, 10000);
         s.save(folder, "auth_login_failed");
+        const QString existing = CloudTestStack::uniqueEmail();
+        QCoro::waitFor(s.stack.auth()->createUserWithEmailAndPassword(existing, QStringLiteral("secret12")));
+        QCoro::waitFor(s.stack.auth()->signOut());
         s.click("forgotPasswordLink");
-        s.type("emailField", QStringLiteral("ada@example.com"));
+        s.type("emailField", existing);
         s.click("submitButton");
         waitFor([&] { return s.screen->message().has_value(); }, 10000);
         s.save(folder, "auth_forgot_sent");
