@@ -1,11 +1,12 @@
 #include "auth_screen.h"
 
 #include "auth_message_box.h"
+#include "auth_submit_button.h"
 #include "auth_text_field.h"
+#include "auth_validators.h"
 
 #include <account_provider.h>
 #include <card.h>
-#include <circular_progress.h>
 #include <material_icons.h>
 #include <style.h>
 #include <theme.h>
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int columnMaxWidth = 440;
 constexpr int logoSize = 72;
-constexpr int spinnerDiameter = 20;
-constexpr int minimumPasswordLength = 6;
 
 // Texts are made outside the coroutine bodies, where GCC 12 rejects QStringLiteral.
 QString text(const char *utf8)
@@ -182,16 +181,8 @@ QWidget *AuthScreen::_buildCard()
     _messageBox->setObjectName(QStringLiteral("messageBox"));
     form->addWidget(_messageBox);
 
-    _submitButton = new QPushButton(card);
+    _submitButton = new AuthSubmitButton(card);
     _submitButton->setObjectName(QStringLiteral("submitButton"));
-    _submitButton->setCursor(Qt::PointingHandCursor);
-    _submitButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    auto *inside = new QHBoxLayout(_submitButton);
-    inside->setContentsMargins(0, 0, 0, 0);
-    _submitProgress = new CircularProgress(spinnerDiameter, _submitButton);
-    _submitProgress->setObjectName(QStringLiteral("submitProgress"));
-    _submitProgress->setColor(theme::color(theme::textOnDark));
-    inside->addWidget(_submitProgress, 0, Qt::AlignCenter);
     connect(_submitButton, &QPushButton::clicked, this, [this] { _startSubmit(); });
     form->addSpacing(4);
     form->addWidget(_submitButton);
@@ -266,11 +257,8 @@ void AuthScreen::_rebuild()
     _messageBox->setMessage(_message.value_or(QString()), _isError);
 
     const bool loading = _accountProvider->isLoading();
-    _submitButton->setEnabled(!loading);
-    _submitButton->setText(loading ? QString() : text(texts.submit));
-    _submitProgress->setVisible(loading);
-    if (_submitButton->property("busy").toBool() != loading)
-        Style::setBusy(_submitButton, loading);
+    _submitButton->setLabel(text(texts.submit));
+    _submitButton->setBusy(loading);
 
     _loginLinks->setVisible(login);
     _backToSignIn->setVisible(!login);
@@ -294,34 +282,16 @@ bool AuthScreen::_validate()
 {
     const bool registering = _mode == AuthMode::register_;
     const bool withPassword = _mode != AuthMode::forgotPassword;
-
-    QString nameError;
-    if (registering && _name->text().trimmed().isEmpty())
-        nameError = QStringLiteral("Enter your name");
-    _name->setErrorText(nameError);
-
-    QString emailError;
-    if (_email->text().trimmed().isEmpty())
-        emailError = QStringLiteral("Enter email");
-    else if (!_email->text().contains(QLatin1Char('@')))
-        emailError = QStringLiteral("Enter a valid email");
-    _email->setErrorText(emailError);
-
-    // Every character counts, spaces too: the password is sent exactly as typed.
-    QString passwordError;
-    if (withPassword && _password->text().isEmpty())
-        passwordError = QStringLiteral("Enter password");
-    else if (withPassword && _password->text().size() < minimumPasswordLength)
-        passwordError = QStringLiteral("Minimum 6 characters");
-    _password->setErrorText(passwordError);
-
-    QString confirmError;
-    if (registering && _confirm->text() != _password->text())
-        confirmError = QStringLiteral("Passwords do not match");
-    _confirm->setErrorText(confirmError);
-
-    return nameError.isEmpty() && emailError.isEmpty() && passwordError.isEmpty() &&
-           confirmError.isEmpty();
+    // Fields the mode does not show take no part.
+    _name->setErrorText(registering ? authValidators::name(_name->text()) : QString());
+    _email->setErrorText(authValidators::email(_email->text()));
+    _password->setErrorText(withPassword ? authValidators::password(_password->text()) : QString());
+    _confirm->setErrorText(
+        registering ? authValidators::confirmation(_confirm->text(), _password->text()) : QString());
+    for (AuthTextField *field : {_name, _email, _password, _confirm})
+        if (!field->errorText().isEmpty())
+            return false;
+    return true;
 }
 
 void AuthScreen::_startSubmit()

@@ -12,8 +12,8 @@
 
 class AccountProvider;
 class AuthMessageBox;
+class AuthSubmitButton;
 class AuthTextField;
-class CircularProgress;
 class QAction;
 class QLabel;
 class QPushButton;
@@ -86,8 +86,7 @@ private:
     AuthTextField *_confirm = nullptr;
     QAction *_visibility = nullptr;
     AuthMessageBox *_messageBox = nullptr;
-    QPushButton *_submitButton = nullptr;
-    CircularProgress *_submitProgress = nullptr;
+    AuthSubmitButton *_submitButton = nullptr;
     QWidget *_loginLinks = nullptr;
     QPushButton *_backToSignIn = nullptr;
 };
