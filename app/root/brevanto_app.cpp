@@ -1,0 +1,96 @@
+#include "brevanto_app.h"
+
+#include "error_hooks.h"
+#include "error_page.h"
+#include "unawaited.h"
+
+#include <firebase_auth.h>
+#include <firebase_service.h>
+#include <firestore.h>
+#include <key_value_store.h>
+#include <navigation_stack.h>
+
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+BrevantoApp::BrevantoApp(engine::Messenger *messenger, std::shared_ptr<FirebaseAuth> auth,
+                         BrevantoAppSettings settings, QWidget *parent)
+    : QWidget(parent), m_messenger(messenger), m_auth(std::move(auth)), m_settings(std::move(settings))
+{
+    setObjectName(QStringLiteral("brevantoApp"));
+    setWindowTitle(QStringLiteral("Brevanto"));
+    placeHolders();
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_navigation = new NavigationStack(makeRootPage(), this);
+    layout->addWidget(m_navigation);
+}
+
+BrevantoApp::~BrevantoApp()
+{
+    // The screens hold the holders and listen to them: they go first, then the holders.
+    delete m_navigation;
+    m_navigation = nullptr;
+    m_holders.dispose();
+}
+
+QWidget *BrevantoApp::makeRootPage()
+{
+    try {
+        m_gate = new _AuthGate(m_auth, m_settings.screens ? *m_settings.screens : productScreens());
+        return m_gate;
+    } catch (...) {
+        const QString failure = ErrorHooks::describe(std::current_exception());
+        ErrorHooks::reportFrameworkError(failure);
+        return new ErrorPage(failure, QStringLiteral("rootError"));
+    }
+}
+
+void BrevantoApp::requireCloudApp() const
+{
+    if (!m_auth)
+        throw std::runtime_error("[core/no-app] No Firebase App '[DEFAULT]' has been created");
+}
+
+std::shared_ptr<KeyValueStore> BrevantoApp::store()
+{
+    if (!m_settings.store)
+        m_settings.store = std::make_shared<KeyValueStore>();
+    return m_settings.store;
+}
+
+void BrevantoApp::placeHolders()
+{
+    m_holders.place<AccountProvider>([this](HolderScope &) {
+        requireCloudApp();
+        auto account = AccountProvider::create(m_auth, FirebaseService(Firestore::instance(m_messenger)),
+                                               store(), m_settings.account);
+        unawaited(account->loadAccount());
+        return account;
+    });
+    m_holders.place<SchoolProvider>([this](HolderScope &scope) {
+        requireCloudApp();
+        const std::shared_ptr<AccountProvider> account = scope.read<AccountProvider>();
+        auto school = SchoolProvider::create(store(), FirebaseService(Firestore::instance(m_messenger)),
+                                             m_settings.school);
+        unawaited(school->loadData());
+        school->setAccountProvider(account);
+        account->addListener([this] { scheduleAccountHandOver(); });
+        return school;
+    });
+}
+
+void BrevantoApp::scheduleAccountHandOver()
+{
+    if (m_handOverScheduled)
+        return;
+    m_handOverScheduled = true;
+    QTimer::singleShot(0, this, [this] {
+        m_handOverScheduled = false;
+        if (m_holders.isDisposed() || !m_holders.isCreated<SchoolProvider>())
+            return;
+        m_holders.read<SchoolProvider>()->setAccountProvider(m_holders.read<AccountProvider>());
+    });
+}

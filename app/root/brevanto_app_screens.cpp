@@ -1,0 +1,29 @@
+// The root's choice of the gate's two screens, apart from the rest of the root so that only this
+// file depends on the screens themselves.
+#include "brevanto_app.h"
+
+#include "error_hooks.h"
+
+#include <auth_screen.h>
+#include <home_screen.h>
+
+GateScreens BrevantoApp::productScreens()
+{
+    GateScreens screens;
+    screens.signedOut = [this](QWidget *parent) -> QWidget * {
+        auto *screen = new AuthScreen(m_holders.read<AccountProvider>(), parent);
+        screen->setObjectName(QStringLiteral("authScreen"));
+        // Its submissions run unawaited; what they let through ends in the uncaught-error hook.
+        connect(screen, &AuthScreen::uncaughtError, screen,
+                [](std::exception_ptr error) { ErrorHooks::reportZoneError(error); });
+        return screen;
+    };
+    screens.signedIn = [this](QWidget *parent) -> QWidget * {
+        auto *screen = new HomeScreen(m_holders.read<SchoolProvider>(), parent);
+        screen->setObjectName(QStringLiteral("homeScreen"));
+        connect(screen, &HomeScreen::uncaughtError, screen,
+                [](std::exception_ptr error) { ErrorHooks::reportZoneError(error); });
+        return screen;
+    };
+    return screens;
+}

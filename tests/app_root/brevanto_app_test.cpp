@@ -1,0 +1,149 @@
+#include "app_cloud_stack.h"
+#include "cloud_test_stack.h"
+#include "log_capture.h"
+
+#include "../cloud_firestore/await_task.h"
+
+#include <auth_screen.h>
+#include <brevanto_app.h>
+#include <circular_progress.h>
+#include <home_screen.h>
+#include <navigation_stack.h>
+#include <theme.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString password = QStringLiteral("correct horse 42");
+
+class BrevantoAppTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = CloudTestStack::missingEmulators();
+        ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+        stack.initializeDefaultApp();
+    }
+
+    std::unique_ptr<BrevantoApp> makeApp(std::shared_ptr<FirebaseAuth> auth)
+    {
+        auto app = std::make_unique<BrevantoApp>(
+            stack.messenger(), std::move(auth),
+            BrevantoAppSettings{.store = stack.store(),
+                                .account = {.profileLoadDelay = std::chrono::milliseconds(50)},
+                                .school = {.syncDelay = std::chrono::milliseconds(100)}});
+        app->resize(1000, 720);
+        app->show();
+        return app;
+    }
+
+    // A user that exists in the emulator but is not signed in.
+    QString registeredUser()
+    {
+        const QString email = CloudTestStack::uniqueEmail();
+        uid = awaitTask(stack.auth()->createUserWithEmailAndPassword(email, password)).uid;
+        awaitTask(stack.auth()->signOut());
+        return email;
+    }
+
+    void signInThroughTheScreen(QWidget *screen, const QString &email)
+    {
+        auto *emailField = screen->findChild<QLineEdit *>(QStringLiteral("emailField"));
+        auto *passwordField = screen->findChild<QLineEdit *>(QStringLiteral("passwordField"));
+        auto *submit = screen->findChild<QPushButton *>(QStringLiteral("submitButton"));
+        ASSERT_TRUE(emailField && passwordField && submit);
+        QTest::keyClicks(emailField, email);
+        QTest::keyClicks(passwordField, password);
+        QTest::mouseClick(submit, Qt::LeftButton);
+    }
+
+    static bool waitForState(BrevantoApp &app, _AuthGate::State state)
+    {
+        return QTest::qWaitFor([&] { return app.gate()->state() == state; }, 20000);
+    }
+
+    AppCloudStack stack;
+    QString uid;
+};
+
+} // namespace
+
+TEST_F(BrevantoAppTest, TheGateWaitsThenFollowsSignInAndSignOut)
+{
+    const QString email = registeredUser();
+    std::unique_ptr<BrevantoApp> app = makeApp(std::make_shared<FirebaseAuth>(stack.messenger()));
+    EXPECT_EQ(app->windowTitle(), QStringLiteral("Brevanto"));
+    ASSERT_NE(app->gate(), nullptr);
+    EXPECT_EQ(app->navigation()->rootPage(), app->gate());
+
+    // Before the first authentication state: the navy page with the white ring, and no holder yet.
+    EXPECT_EQ(app->gate()->state(), _AuthGate::State::Waiting);
+    QWidget *waiting = app->gate()->content();
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->objectName(), QStringLiteral("authGateWaiting"));
+    EXPECT_EQ(waiting->property("page").toString(), QStringLiteral("navy"));
+    auto *ring = waiting->findChild<CircularProgress *>(QStringLiteral("authGateProgress"));
+    ASSERT_NE(ring, nullptr);
+    EXPECT_EQ(ring->color(), theme::color(theme::textOnDark));
+    EXPECT_FALSE(app->holders().isCreated<AccountProvider>());
+    EXPECT_FALSE(app->holders().isCreated<SchoolProvider>());
+
+    ASSERT_TRUE(waitForState(*app, _AuthGate::State::SignedOut));
+    auto *authScreen = qobject_cast<AuthScreen *>(app->gate()->content());
+    ASSERT_NE(authScreen, nullptr);
+    EXPECT_TRUE(app->holders().isCreated<AccountProvider>());
+    EXPECT_FALSE(app->holders().isCreated<SchoolProvider>()) << "nobody has read the school holder yet";
+
+    signInThroughTheScreen(authScreen, email);
+    ASSERT_TRUE(waitForState(*app, _AuthGate::State::SignedIn));
+    EXPECT_NE(qobject_cast<HomeScreen *>(app->gate()->content()), nullptr);
+    const std::shared_ptr<AccountProvider> account = app->holders().read<AccountProvider>();
+    ASSERT_TRUE(account->firebaseUser().has_value());
+    EXPECT_FALSE(account->firebaseUser()->emailVerified) << "an unverified user still gets the home screen";
+    ASSERT_TRUE(app->holders().isCreated<SchoolProvider>());
+    const std::shared_ptr<SchoolProvider> school = app->holders().read<SchoolProvider>();
+    // Handed the account holder when it was made, with the user already signed in.
+    EXPECT_EQ(school->lastSyncUid(), std::optional<QString>(uid));
+
+    awaitTask(account->signOut());
+    ASSERT_TRUE(waitForState(*app, _AuthGate::State::SignedOut));
+    EXPECT_NE(qobject_cast<AuthScreen *>(app->gate()->content()), nullptr);
+    // The account holder's notification hands it over again, so the school holder forgets the user.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !school->lastSyncUid().has_value(); }, 5000));
+    EXPECT_EQ(app->holders().read<SchoolProvider>(), school) << "the same school holder stays in place";
+    EXPECT_EQ(app->holders().read<AccountProvider>(), account);
+}
+
+TEST_F(BrevantoAppTest, TheHoldersLiveUntilTheRootIsTakenDown)
+{
+    std::unique_ptr<BrevantoApp> app = makeApp(std::make_shared<FirebaseAuth>(stack.messenger()));
+    const std::shared_ptr<SchoolProvider> school = app->holders().read<SchoolProvider>();
+    const std::shared_ptr<AccountProvider> account = app->holders().read<AccountProvider>();
+    QTest::qWait(200);
+    EXPECT_FALSE(school->disposed());
+    EXPECT_FALSE(account->disposed());
+    app.reset();
+    EXPECT_TRUE(school->disposed());
+    EXPECT_TRUE(account->disposed());
+}
+
+TEST_F(BrevantoAppTest, WithoutTheCloudAppTheGateAndHoldersFailAndTheFailureIsLogged)
+{
+    LogCapture log;
+    std::unique_ptr<BrevantoApp> app = makeApp(nullptr);
+    EXPECT_EQ(app->gate(), nullptr);
+    EXPECT_EQ(app->navigation()->rootPage()->objectName(), QStringLiteral("rootError"));
+    const qsizetype failure = log.indexOf(QStringLiteral("[FrameworkError] "));
+    ASSERT_GE(failure, 0) << log.lines.join(QLatin1Char('|')).toStdString();
+    EXPECT_TRUE(log.lines[failure].contains(QStringLiteral("No Firebase App '[DEFAULT]'")));
+    EXPECT_THROW(app->holders().read<SchoolProvider>(), std::runtime_error);
+    EXPECT_FALSE(app->holders().isCreated<AccountProvider>());
+}
