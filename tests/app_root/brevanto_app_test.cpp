@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -101,10 +102,24 @@ TEST_F(BrevantoAppTest, TheGateWaitsThenFollowsSignInAndSignOut)
     ASSERT_NE(authScreen, nullptr);
     EXPECT_TRUE(app->holders().isCreated<AccountProvider>());
     EXPECT_FALSE(app->holders().isCreated<SchoolProvider>()) << "nobody has read the school holder yet";
+    {
+        // What the screen's unawaited work lets through ends in the uncaught-error hook.
+        LogCapture log;
+        Q_EMIT authScreen->uncaughtError(std::make_exception_ptr(std::runtime_error("the sign-in could not be stored")));
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("[ZoneError] the sign-in could not be stored\n")));
+    }
 
     signInThroughTheScreen(authScreen, email);
     ASSERT_TRUE(waitForState(*app, _AuthGate::State::SignedIn));
-    EXPECT_NE(qobject_cast<HomeScreen *>(app->gate()->content()), nullptr);
+    auto *homeScreen = qobject_cast<HomeScreen *>(app->gate()->content());
+    ASSERT_NE(homeScreen, nullptr);
+    {
+        LogCapture log;
+        Q_EMIT homeScreen->uncaughtError(std::make_exception_ptr(std::runtime_error("the reset could not be saved")));
+        ASSERT_EQ(log.lines.size(), 1);
+        EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("[ZoneError] the reset could not be saved\n")));
+    }
     const std::shared_ptr<AccountProvider> account = app->holders().read<AccountProvider>();
     ASSERT_TRUE(account->firebaseUser().has_value());
     EXPECT_FALSE(account->firebaseUser()->emailVerified) << "an unverified user still gets the home screen";
