@@ -1,6 +1,7 @@
 #include "account_test_fixture.h"
 
 #include <QTest>
+#include "await_task.h"
 
 namespace {
 
@@ -28,16 +29,16 @@ TEST_P(AccountNameTest, ProfileLoadedAfterSignInTakesItsNameByTheRule)
     const QString email = CloudTestStack::uniqueEmail();
     const FirebaseUser user = createUser(email);
     if (row.displayName)
-        QCoro::waitFor(stack.auth()->updateDisplayName(QString::fromUtf8(row.displayName)));
+        awaitTask(stack.auth()->updateDisplayName(QString::fromUtf8(row.displayName)));
     if (row.cloudProfile) {
         const QVariant cloudName = row.cloudName ? QVariant(QString::fromUtf8(row.cloudName)) : QVariant();
         const QVariantMap fields{{QStringLiteral("name"), cloudName},
                                  {QStringLiteral("email"), QStringLiteral("old@example.com")}};
-        QCoro::waitFor(profileDoc(user.uid).set(fields));
+        awaitTask(profileDoc(user.uid).set(fields));
     }
     if (row.localName) {
         const UserAccount local{.name = QString::fromUtf8(row.localName)};
-        QCoro::waitFor(stack.store()->setString(QStringLiteral("user_account_v1"), local.toJsonString()));
+        awaitTask(stack.store()->setString(QStringLiteral("user_account_v1"), local.toJsonString()));
     }
 
     const auto provider = makeProvider(stack, std::chrono::milliseconds(50));
@@ -47,7 +48,7 @@ TEST_P(AccountNameTest, ProfileLoadedAfterSignInTakesItsNameByTheRule)
     const UserAccount account{.name = expected, .email = email};
     EXPECT_EQ(provider->account(), account);
     EXPECT_EQ(stack.reopenStore().getString(QStringLiteral("user_account_v1")), account.toJsonString());
-    const DocumentSnapshot cloud = QCoro::waitFor(profileDoc(user.uid).get());
+    const DocumentSnapshot cloud = awaitTask(profileDoc(user.uid).get());
     EXPECT_EQ(cloud.data.value(QStringLiteral("name")).toString(), expected);
     EXPECT_EQ(cloud.data.value(QStringLiteral("email")).toString(), email);
     EXPECT_TRUE(cloud.data.contains(QStringLiteral("updatedAt")));
@@ -73,7 +74,7 @@ TEST_F(AccountFixture, AddressWithoutAtSignIsTheWholeName)
     FirebaseUser withPlainAddress = user;
     withPlainAddress.email = QStringLiteral("plainname");
 
-    QCoro::waitFor(AccountProviderProbe::loadAccountForUser(*provider, withPlainAddress));
+    awaitTask(AccountProviderProbe::loadAccountForUser(*provider, withPlainAddress));
 
     EXPECT_EQ(provider->account(),
               (UserAccount{.name = QStringLiteral("plainname"), .email = QStringLiteral("plainname")}));
@@ -83,19 +84,19 @@ TEST_F(AccountFixture, SignOutWithinTheWaitLeavesThatLoadWithoutEffect)
 {
     const QString email = CloudTestStack::uniqueEmail();
     const FirebaseUser user = createUser(email);
-    QCoro::waitFor(stack.auth()->signOut());
+    awaitTask(stack.auth()->signOut());
     const auto provider = makeProvider(stack, std::chrono::milliseconds(600));
     ASSERT_TRUE(waitUntil([&] { return notifications >= 1; })); // the first event: nobody
 
-    ASSERT_EQ(QCoro::waitFor(provider->signIn(email, password)), std::nullopt);
-    QCoro::waitFor(provider->signOut());
+    ASSERT_EQ(awaitTask(provider->signIn(email, password)), std::nullopt);
+    awaitTask(provider->signOut());
     const int afterSignOut = notifications;
     QTest::qWait(1500);
 
     EXPECT_EQ(provider->account(), UserAccount());
     EXPECT_EQ(notifications, afterSignOut);
     EXPECT_EQ(stack.reopenStore().getString(QStringLiteral("user_account_v1")), std::nullopt);
-    EXPECT_FALSE(QCoro::waitFor(profileDoc(user.uid).get()).exists);
+    EXPECT_FALSE(awaitTask(profileDoc(user.uid).get()).exists);
 }
 
 TEST_F(AccountFixture, SignInSoonAfterSignOutLoadsOnItsOwnEvent)
@@ -103,13 +104,13 @@ TEST_F(AccountFixture, SignInSoonAfterSignOutLoadsOnItsOwnEvent)
     const QString first = CloudTestStack::uniqueEmail();
     const QString second = CloudTestStack::uniqueEmail();
     createUser(second);
-    QCoro::waitFor(stack.auth()->signOut());
+    awaitTask(stack.auth()->signOut());
     createUser(first);
     const auto provider = makeProvider(stack, std::chrono::milliseconds(2000));
     ASSERT_TRUE(waitForProfileOf(*provider, first));
 
-    QCoro::waitFor(provider->signOut());
-    ASSERT_EQ(QCoro::waitFor(provider->signIn(second, password)), std::nullopt);
+    awaitTask(provider->signOut());
+    ASSERT_EQ(awaitTask(provider->signIn(second, password)), std::nullopt);
     const FirebaseUser secondUser = *provider->firebaseUser();
     // The no-user event emptied the profile at once; the new load waits for its own delay.
     EXPECT_TRUE(waitUntil([&] { return provider->account() == UserAccount(); }, 500));
@@ -117,7 +118,7 @@ TEST_F(AccountFixture, SignInSoonAfterSignOutLoadsOnItsOwnEvent)
     EXPECT_EQ(provider->account(), UserAccount());
 
     ASSERT_TRUE(waitForProfileOf(*provider, second));
-    EXPECT_EQ(QCoro::waitFor(profileDoc(secondUser.uid).get()).data.value(QStringLiteral("email")).toString(),
+    EXPECT_EQ(awaitTask(profileDoc(secondUser.uid).get()).data.value(QStringLiteral("email")).toString(),
               second);
 }
 
@@ -126,21 +127,21 @@ TEST_F(AccountFixture, LoadOfASignedOutUserDoesNotWriteUnderTheNextUser)
     const QString first = CloudTestStack::uniqueEmail();
     const QString second = CloudTestStack::uniqueEmail();
     createUser(second);
-    QCoro::waitFor(stack.auth()->signOut());
+    awaitTask(stack.auth()->signOut());
     createUser(first);
-    QCoro::waitFor(stack.auth()->signOut());
+    awaitTask(stack.auth()->signOut());
     const auto provider = makeProvider(stack, std::chrono::milliseconds(2000));
     ASSERT_TRUE(waitUntil([&] { return notifications >= 1; }));
 
-    ASSERT_EQ(QCoro::waitFor(provider->signIn(first, password)), std::nullopt);
+    ASSERT_EQ(awaitTask(provider->signIn(first, password)), std::nullopt);
     QTest::qWait(1000);
-    QCoro::waitFor(provider->signOut());
-    ASSERT_EQ(QCoro::waitFor(provider->signIn(second, password)), std::nullopt);
+    awaitTask(provider->signOut());
+    ASSERT_EQ(awaitTask(provider->signIn(second, password)), std::nullopt);
     const QString secondUid = provider->firebaseUser()->uid;
     // Past the first user's load, well before the second user's.
     QTest::qWait(1300);
 
     EXPECT_EQ(provider->account(), UserAccount());
-    EXPECT_FALSE(QCoro::waitFor(profileDoc(secondUid).get()).exists);
+    EXPECT_FALSE(awaitTask(profileDoc(secondUid).get()).exists);
     ASSERT_TRUE(waitForProfileOf(*provider, second));
 }

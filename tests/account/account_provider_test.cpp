@@ -1,6 +1,7 @@
 #include "account_test_fixture.h"
 
 #include <platform_exception.h>
+#include "await_task.h"
 
 namespace {
 
@@ -32,8 +33,8 @@ TEST_P(AccountFailureTest, ServiceFailureGivesItsMessage)
     const QString email = failure.email ? QString::fromUtf8(failure.email) : CloudTestStack::uniqueEmail();
     const QString typed = failure.password ? QString::fromUtf8(failure.password) : password;
     if (failure.accountExists) {
-        QCoro::waitFor(machine.auth()->createUserWithEmailAndPassword(email, password));
-        QCoro::waitFor(machine.auth()->signOut());
+        awaitTask(machine.auth()->createUserWithEmailAndPassword(email, password));
+        awaitTask(machine.auth()->signOut());
     }
     const auto provider = makeProvider(machine, std::chrono::milliseconds(60000));
     ASSERT_TRUE(waitUntil([&] { return notifications >= 1; })); // the first event: nobody
@@ -43,13 +44,13 @@ TEST_P(AccountFailureTest, ServiceFailureGivesItsMessage)
     std::optional<QString> message;
     switch (failure.operation) {
     case Operation::SignIn:
-        message = QCoro::waitFor(provider->signIn(email, typed));
+        message = awaitTask(provider->signIn(email, typed));
         break;
     case Operation::Register:
-        message = QCoro::waitFor(provider->register_(QStringLiteral("Ada"), email, typed));
+        message = awaitTask(provider->register_(QStringLiteral("Ada"), email, typed));
         break;
     case Operation::PasswordReset:
-        message = QCoro::waitFor(provider->sendPasswordReset(email));
+        message = awaitTask(provider->sendPasswordReset(email));
         break;
     }
 
@@ -123,7 +124,7 @@ TEST_F(AccountFixture, RegistrationSignsInAndKeepsTheProfileLocallyAndInTheCloud
     const auto provider = makeProvider(stack, std::chrono::milliseconds(60000));
     const QString email = CloudTestStack::uniqueEmail();
 
-    const auto message = QCoro::waitFor(provider->register_(QStringLiteral("Ada Lovelace"), email, password));
+    const auto message = awaitTask(provider->register_(QStringLiteral("Ada Lovelace"), email, password));
 
     EXPECT_EQ(message, std::nullopt);
     EXPECT_EQ(provider->error(), std::nullopt);
@@ -133,7 +134,7 @@ TEST_F(AccountFixture, RegistrationSignsInAndKeepsTheProfileLocallyAndInTheCloud
     const UserAccount expected{.name = QStringLiteral("Ada Lovelace"), .email = email};
     EXPECT_EQ(provider->account(), expected);
     EXPECT_EQ(stack.reopenStore().getString(QStringLiteral("user_account_v1")), expected.toJsonString());
-    const DocumentSnapshot cloud = QCoro::waitFor(profileDoc(provider->firebaseUser()->uid).get());
+    const DocumentSnapshot cloud = awaitTask(profileDoc(provider->firebaseUser()->uid).get());
     ASSERT_TRUE(cloud.exists);
     EXPECT_EQ(cloud.data.value(QStringLiteral("name")).toString(), QStringLiteral("Ada Lovelace"));
     EXPECT_EQ(cloud.data.value(QStringLiteral("email")).toString(), email);
@@ -143,13 +144,13 @@ TEST_F(AccountFixture, SignOutForgetsTheProfileAndKeepsTheSchoolData)
 {
     const QString email = CloudTestStack::uniqueEmail();
     createUser(email);
-    QCoro::waitFor(stack.store()->setString(QStringLiteral("slots"), QStringLiteral("[]")));
+    awaitTask(stack.store()->setString(QStringLiteral("slots"), QStringLiteral("[]")));
     const auto provider = makeProvider(stack, std::chrono::milliseconds(50));
     ASSERT_TRUE(waitForProfileOf(*provider, email));
     ASSERT_TRUE(stack.reopenStore().getString(QStringLiteral("user_account_v1")));
     const int before = notifications;
 
-    QCoro::waitFor(provider->signOut());
+    awaitTask(provider->signOut());
 
     EXPECT_EQ(provider->account(), UserAccount());
     EXPECT_FALSE(provider->isSignedIn());
@@ -177,12 +178,12 @@ TEST_P(LoadAccountTest, ReadsTheStoredProfileAndAlwaysNotifies)
 {
     // A signed-in user whose own load is far off, so the only notification is loadAccount's.
     createUser(CloudTestStack::uniqueEmail());
-    QCoro::waitFor(stack.store()->setString(QStringLiteral("user_account_v1"),
+    awaitTask(stack.store()->setString(QStringLiteral("user_account_v1"),
                                             QString::fromUtf8(GetParam().stored)));
     const auto provider = makeProvider(stack, std::chrono::milliseconds(60000));
     ASSERT_TRUE(waitUntil([&] { return provider->isSignedIn(); }));
 
-    QCoro::waitFor(provider->loadAccount());
+    awaitTask(provider->loadAccount());
 
     EXPECT_EQ(provider->account(), GetParam().expected);
     EXPECT_EQ(notifications, 1);
@@ -205,7 +206,7 @@ TEST_F(AccountFixture, RefusedSubscriptionIsLoggedAndTheHolderStillAnswers)
         FirebaseService(stack.firestore()), stack.store());
     EXPECT_FALSE(provider->isSignedIn());
     // The refusal of the subscription travels ahead of the sign-in's answer.
-    const auto message = QCoro::waitFor(provider->signIn(CloudTestStack::uniqueEmail(), password));
+    const auto message = awaitTask(provider->signIn(CloudTestStack::uniqueEmail(), password));
     const std::string log = ::testing::internal::GetCapturedStdout();
 
     EXPECT_EQ(message, QStringLiteral("Authentication error (no-app). Please try again."));

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <memory>
+#include "await_task.h"
 
 // Reaches the holder's private steps that no public operation isolates.
 class AccountProviderProbe
@@ -43,7 +44,7 @@ protected:
 
     FirebaseUser createUser(const QString &email)
     {
-        return QCoro::waitFor(stack.auth()->createUserWithEmailAndPassword(email, password));
+        return awaitTask(stack.auth()->createUserWithEmailAndPassword(email, password));
     }
 
     // Until the load after a sign-in has stored the profile with this address.

@@ -2,7 +2,7 @@
 #include "cloud_test_stack.h"
 #include "log_capture.h"
 
-#include "../cloud_firestore/await_task.h"
+#include "await_task.h"
 
 #include <app_startup.h>
 #include <error_hooks.h>

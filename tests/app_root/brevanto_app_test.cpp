@@ -2,7 +2,7 @@
 #include "cloud_test_stack.h"
 #include "log_capture.h"
 
-#include "../cloud_firestore/await_task.h"
+#include "await_task.h"
 
 #include <auth_screen.h>
 #include <brevanto_app.h>

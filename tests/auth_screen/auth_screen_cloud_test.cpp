@@ -4,6 +4,7 @@
 #include <theme.h>
 
 #include <QCoroTask>
+#include "await_task.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ protected:
 
     void createAccount(const QString &email)
     {
-        QCoro::waitFor(stack->auth()->createUserWithEmailAndPassword(email, password));
-        QCoro::waitFor(stack->auth()->signOut());
+        awaitTask(stack->auth()->createUserWithEmailAndPassword(email, password));
+        awaitTask(stack->auth()->signOut());
         ASSERT_TRUE(waitUntil([&] { return !provider->isSignedIn(); }));
     }
 
@@ -95,7 +96,7 @@ TEST_F(AuthScreenCloud, RegistrationThenSignInReachTheService)
     EXPECT_EQ(provider->account().name, QStringLiteral("Ada Lovelace"));
     EXPECT_EQ(provider->account().email, email);
 
-    ASSERT_TRUE(QCoro::waitFor(signOutOf(provider)));
+    ASSERT_TRUE(awaitTask(signOutOf(provider)));
     ASSERT_TRUE(waitUntil([&] { return !provider->isSignedIn(); }));
     click("backToSignInLink");
     type("emailField", email);

@@ -19,6 +19,7 @@
 
 #include <functional>
 #include <memory>
+#include "await_task.h"
 
 namespace {
 
@@ -112,8 +113,8 @@ int main(int argc, char **argv)
         waitFor([&] { return s.provider->error().has_value(); }, 10000);
         s.save(folder, "auth_login_failed");
         const QString existing = CloudTestStack::uniqueEmail();
-        QCoro::waitFor(s.stack.auth()->createUserWithEmailAndPassword(existing, QStringLiteral("secret12")));
-        QCoro::waitFor(s.stack.auth()->signOut());
+        awaitTask(s.stack.auth()->createUserWithEmailAndPassword(existing, QStringLiteral("secret12")));
+        awaitTask(s.stack.auth()->signOut());
         s.click("forgotPasswordLink");
         s.type("emailField", existing);
         s.click("submitButton");

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include <qcoro/qcorotask.h>
+#include "await_task.h"
 
 namespace {
 
@@ -51,7 +52,7 @@ protected:
     QVariant run(const QString &method, const QVariant &arguments, QString *errorCode = nullptr)
     {
         engine::MethodChannel channel(&messenger, channelName);
-        const CallOutcome outcome = QCoro::waitFor(outcomeOf(callMethod(channel, method, arguments)));
+        const CallOutcome outcome = awaitTask(outcomeOf(callMethod(channel, method, arguments)));
         if (outcome.error) {
             if (errorCode)
                 *errorCode = outcome.error->code();

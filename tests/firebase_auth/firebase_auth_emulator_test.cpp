@@ -16,6 +16,7 @@
 #include <ostream>
 
 #include <sys/stat.h>
+#include "await_task.h"
 
 namespace {
 
@@ -25,7 +26,7 @@ QJsonArray recordedEmails(const QString &emulatorHost)
     QNetworkAccessManager network;
     const QUrl url(QStringLiteral("http://%1/emulator/v1/projects/demo-brevanto/oobCodes").arg(emulatorHost));
     std::unique_ptr<QNetworkReply> reply(network.get(QNetworkRequest(url)));
-    QCoro::waitFor(qCoro(reply.get()).waitForFinished(std::chrono::seconds(15)));
+    awaitTask(qCoro(reply.get()).waitForFinished(std::chrono::seconds(15)));
     return QJsonDocument::fromJson(reply->readAll()).object().value(QStringLiteral("oobCodes")).toArray();
 }
 
@@ -38,7 +39,7 @@ void deleteAccount(const QString &emulatorHost, const QString &idToken)
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
     const QByteArray body = QJsonDocument(QJsonObject{{QStringLiteral("idToken"), idToken}}).toJson();
     std::unique_ptr<QNetworkReply> reply(network.post(request, body));
-    QCoro::waitFor(qCoro(reply.get()).waitForFinished(std::chrono::seconds(15)));
+    awaitTask(qCoro(reply.get()).waitForFinished(std::chrono::seconds(15)));
     ASSERT_EQ(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
 }
 

@@ -9,6 +9,7 @@
 #include <qcoro/qcorotask.h>
 
 #include <optional>
+#include "await_task.h"
 
 namespace {
 
@@ -63,9 +64,9 @@ protected:
 
 TEST_F(FirebaseAppTest, InitializesTheDefaultAppAndListsIt)
 {
-    EXPECT_EQ(QCoro::waitFor(errorCodeOf(FirebaseApp::initializeApp(&messenger, demoOptions()))), std::nullopt);
+    EXPECT_EQ(awaitTask(errorCodeOf(FirebaseApp::initializeApp(&messenger, demoOptions()))), std::nullopt);
 
-    const QStringList apps = QCoro::waitFor(appsOrNothing(FirebaseApp::apps(&messenger)));
+    const QStringList apps = awaitTask(appsOrNothing(FirebaseApp::apps(&messenger)));
     EXPECT_TRUE(apps.contains(FirebaseApp::defaultAppName()));
     const std::optional<FirebaseOptions> stored = FirebaseAppRegistry::instance().app();
     ASSERT_TRUE(stored.has_value());
@@ -74,9 +75,9 @@ TEST_F(FirebaseAppTest, InitializesTheDefaultAppAndListsIt)
 
 TEST_F(FirebaseAppTest, InitializesANamedApp)
 {
-    EXPECT_EQ(QCoro::waitFor(errorCodeOf(FirebaseApp::initializeApp(&messenger, QStringLiteral("client-named"), demoOptions()))),
+    EXPECT_EQ(awaitTask(errorCodeOf(FirebaseApp::initializeApp(&messenger, QStringLiteral("client-named"), demoOptions()))),
               std::nullopt);
-    EXPECT_TRUE(QCoro::waitFor(appsOrNothing(FirebaseApp::apps(&messenger))).contains(QStringLiteral("client-named")));
+    EXPECT_TRUE(awaitTask(appsOrNothing(FirebaseApp::apps(&messenger))).contains(QStringLiteral("client-named")));
     EXPECT_FALSE(FirebaseAppRegistry::instance().app().has_value());
 }
 
@@ -84,14 +85,14 @@ TEST_F(FirebaseAppTest, ThrowsForIncompleteOptions)
 {
     FirebaseAppOptions options = demoOptions();
     options.appId.clear();
-    EXPECT_EQ(QCoro::waitFor(errorCodeOf(FirebaseApp::initializeApp(&messenger, options))), QStringLiteral("invalid-options"));
+    EXPECT_EQ(awaitTask(errorCodeOf(FirebaseApp::initializeApp(&messenger, options))), QStringLiteral("invalid-options"));
     EXPECT_FALSE(FirebaseAppRegistry::instance().app().has_value());
 }
 
 TEST_F(FirebaseAppTest, ThrowsWhenTheCorePluginIsNotRegistered)
 {
     engine::Messenger bare;
-    EXPECT_EQ(QCoro::waitFor(errorCodeOf(FirebaseApp::initializeApp(&bare, demoOptions()))), QStringLiteral("channel-not-found"));
+    EXPECT_EQ(awaitTask(errorCodeOf(FirebaseApp::initializeApp(&bare, demoOptions()))), QStringLiteral("channel-not-found"));
 }
 
 } // namespace

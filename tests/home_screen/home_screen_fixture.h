@@ -20,6 +20,7 @@
 
 #include <chrono>
 #include <memory>
+#include "await_task.h"
 
 // A home screen on its own window over a real school holder, whose store is a file in a fresh
 // folder and whose pause before generating is shortened.
@@ -42,7 +43,7 @@ protected:
         provider = SchoolProvider::create(
             std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json"))),
             SchoolProviderSettings{.generationPause = pause});
-        QCoro::waitFor(provider->loadData());
+        awaitTask(provider->loadData());
         screen = std::make_unique<HomeScreen>(provider);
         screen->resize(900, 1400);
         screen->show();
@@ -80,22 +81,22 @@ protected:
     // The school described through the holder's own operations, as the set-up screens do.
     void nameSchool(const QString &name, std::int64_t days = 5, std::int64_t periods = 8)
     {
-        QCoro::waitFor(provider->updateSchool(
+        awaitTask(provider->updateSchool(
             School{.name = name, .numberOfDays = days, .periodsPerDay = periods}));
     }
     QString addSubject(const QString &name)
     {
-        QCoro::waitFor(provider->addSubject(name, 3, 0));
+        awaitTask(provider->addSubject(name, 3, 0));
         return provider->subjects().last().id;
     }
     QString addTeacher(const QString &name, const QStringList &subjectIds = {})
     {
-        QCoro::waitFor(provider->addTeacher(name, subjectIds, {}));
+        awaitTask(provider->addTeacher(name, subjectIds, {}));
         return provider->teachers().last().id;
     }
     QString addClass(const QString &name, const SubjectAssignments &assignments = {})
     {
-        QCoro::waitFor(provider->addClass(name, assignments));
+        awaitTask(provider->addClass(name, assignments));
         return provider->classes().last().id;
     }
 

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include <optional>
+#include "await_task.h"
 
 namespace {
 
@@ -108,7 +109,7 @@ TEST_F(HomeScreenGenerationTest, SectionsFollowLaterEdits)
     generate();
 
     // Deleting a class keeps the others' timetables; its cells leave the teacher's count.
-    QCoro::waitFor(provider->deleteClass(classB));
+    awaitTask(provider->deleteClass(classB));
     EXPECT_EQ(tileTexts(QStringLiteral("classTile")),
               QStringList{QStringLiteral("7A | 5 days \u00d7 8 periods")});
     EXPECT_EQ(tileTexts(QStringLiteral("teacherTile")).first(),

@@ -8,6 +8,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include "await_task.h"
 
 namespace {
 
@@ -116,7 +117,7 @@ TEST_F(HomeScreenResetFailureTest, AFailedSaveOfTheResetReachesTheUncaughtErrorH
     provider->dispose();
     provider = SchoolProvider::create(
         std::make_shared<KeyValueStore>(folder + QStringLiteral("/store.json")));
-    QCoro::waitFor(provider->loadData());
+    awaitTask(provider->loadData());
     screen = std::make_unique<HomeScreen>(provider);
     screen->show();
     std::exception_ptr reported;

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include <functional>
+#include "await_task.h"
 
 namespace {
 
@@ -166,7 +167,7 @@ TEST_F(HomeScreenHeaderTest, ShowsTheActiveSavedTimetableOnlyWhileThereIsOne)
     stack.pop();
     EXPECT_EQ(slotName(), QStringLiteral("Hill School"));
 
-    QCoro::waitFor(provider->createSlot(QStringLiteral("Spring term")));
+    awaitTask(provider->createSlot(QStringLiteral("Spring term")));
     EXPECT_EQ(home->findChild<HomeHeader *>(QStringLiteral("homeHeader"))->title(),
               QStringLiteral("Welcome!"));
     EXPECT_EQ(slotName(), QStringLiteral("Spring term"));

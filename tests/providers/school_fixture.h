@@ -3,6 +3,7 @@
 #include "provider_test_support.h"
 
 #include <timetable.h>
+#include "await_task.h"
 
 // A small school stored as the one active slot, with a generated-looking timetable per class:
 // Ann teaches Maths (capacity 6) with 4 periods in A and 3 in B; Bob teaches Maths and Art.
@@ -67,11 +68,11 @@ protected:
     std::shared_ptr<SchoolProvider> loadSchool(const TimetableSlot &slot = schoolSlot())
     {
         auto store = openStore();
-        QCoro::waitFor(
+        awaitTask(
             store->setString(QStringLiteral("slots"), TimetableSlot::listToJson({slot})));
-        QCoro::waitFor(store->setString(QStringLiteral("activeSlotId"), slot.id));
+        awaitTask(store->setString(QStringLiteral("activeSlotId"), slot.id));
         auto provider = makeProvider(std::move(store));
-        QCoro::waitFor(provider->loadData());
+        awaitTask(provider->loadData());
         countNotifications(*provider);
         return provider;
     }

@@ -3,6 +3,7 @@
 #include <timetable_generator.h>
 
 #include <stdexcept>
+#include "await_task.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ TEST_F(SchoolProviderGenerationTest, GeneratesForEveryClassInOrderAndSaves)
     auto task = provider->generateTimetable();
     EXPECT_TRUE(provider->isGenerating());
     EXPECT_FALSE(task.isReady());
-    QCoro::waitFor(task);
+    awaitTask(task);
 
     EXPECT_FALSE(provider->isGenerating());
     EXPECT_EQ(seenGenerating, (QList<bool>{true, false}));
@@ -62,7 +63,7 @@ TEST_F(SchoolProviderGenerationTest, GeneratorErrorReachesTheCallerAndKeepsTheOl
 
     auto task = catchError(provider->generateTimetable());
     EXPECT_TRUE(provider->isGenerating());
-    const std::exception_ptr error = QCoro::waitFor(task).error;
+    const std::exception_ptr error = awaitTask(task).error;
 
     ASSERT_TRUE(error);
     EXPECT_THROW(std::rethrow_exception(error), TimetableGenerationError);
@@ -77,9 +78,9 @@ TEST_F(SchoolProviderGenerationTest, EditDuringThePauseIsIncludedInTheGeneration
 {
     const auto provider = loadSchool();
     auto task = provider->generateTimetable();
-    QCoro::waitFor(provider->addClass(QStringLiteral("D"), {{art, {{bob, 1}}}}));
+    awaitTask(provider->addClass(QStringLiteral("D"), {{art, {{bob, 1}}}}));
     EXPECT_TRUE(provider->timetables().isEmpty());
-    QCoro::waitFor(task);
+    awaitTask(task);
     ASSERT_EQ(provider->timetables().size(), 4);
     EXPECT_EQ(provider->timetables().last().classId, provider->classes().last().id);
 }
@@ -91,7 +92,7 @@ TEST_F(SchoolProviderGenerationTest, RunningOperationKeepsTheHolderAliveAfterIts
     auto task = catchError(provider->generateTimetable());
     provider.reset();
     EXPECT_FALSE(watch.expired());
-    EXPECT_TRUE(QCoro::waitFor(task).error);
+    EXPECT_TRUE(awaitTask(task).error);
     EXPECT_TRUE(watch.expired());
 }
 
@@ -102,7 +103,7 @@ TEST_F(SchoolProviderGenerationTest, DisposeDuringThePauseStopsNotifications)
     EXPECT_EQ(notifications, 1);
     provider->dispose();
     EXPECT_TRUE(provider->disposed());
-    EXPECT_TRUE(QCoro::waitFor(task).error);
+    EXPECT_TRUE(awaitTask(task).error);
     EXPECT_EQ(notifications, 1);
     EXPECT_FALSE(provider->hasListeners());
 }

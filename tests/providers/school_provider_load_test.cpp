@@ -1,4 +1,5 @@
 #include "slots_fixture.h"
+#include "await_task.h"
 
 namespace {
 
@@ -6,18 +7,18 @@ TEST_F(SchoolProviderSlotsTest, FirstStartThenSavesBeforeAndAfterTheSchoolHasANa
 {
     const auto provider = makeProvider(openStore());
     countNotifications(*provider);
-    QCoro::waitFor(provider->loadData());
+    awaitTask(provider->loadData());
     EXPECT_EQ(notifications, 1);
     EXPECT_TRUE(provider->slots().isEmpty());
     EXPECT_EQ(provider->activeSlotId(), std::nullopt);
     EXPECT_EQ(provider->activeSlot(), std::nullopt);
     EXPECT_EQ(provider->school(), School());
 
-    QCoro::waitFor(provider->addSubject(QStringLiteral("Maths"), 3, 0));
+    awaitTask(provider->addSubject(QStringLiteral("Maths"), 3, 0));
     EXPECT_EQ(openStore()->getString(QStringLiteral("slots")), QStringLiteral("[]"));
     EXPECT_EQ(storedActiveId(), QString());
 
-    QCoro::waitFor(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
+    awaitTask(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
     ASSERT_EQ(provider->slots().size(), 1);
     const TimetableSlot slot = provider->slots().first();
     EXPECT_EQ(slot.name, QStringLiteral("Oak"));
@@ -36,7 +37,7 @@ TEST_F(SchoolProviderSlotsTest, OlderKeysWithANamedSchoolBecomeTheFirstSlot)
     }
     const auto provider = makeProvider(openStore());
     countNotifications(*provider);
-    QCoro::waitFor(provider->loadData());
+    awaitTask(provider->loadData());
 
     EXPECT_EQ(notifications, 1);
     ASSERT_EQ(provider->slots().size(), 1);
@@ -61,7 +62,7 @@ TEST_F(SchoolProviderSlotsTest, OlderKeysWithAnUnnamedSchoolOnlyFillTheWorkingCo
         writeOlderKeys(*store, School{.numberOfDays = 6});
     }
     const auto provider = makeProvider(openStore());
-    QCoro::waitFor(provider->loadData());
+    awaitTask(provider->loadData());
 
     EXPECT_TRUE(provider->slots().isEmpty());
     EXPECT_EQ(provider->school().numberOfDays, 6);
@@ -76,11 +77,11 @@ TEST_F(SchoolProviderSlotsTest, UnreadableOlderValueStopsTheLoadWithItsError)
     {
         auto store = openStore();
         writeOlderKeys(*store, School{.name = QStringLiteral("Elm")});
-        QCoro::waitFor(store->setString(QStringLiteral("subjects"), QStringLiteral("{not json")));
+        awaitTask(store->setString(QStringLiteral("subjects"), QStringLiteral("{not json")));
     }
     const auto provider = makeProvider(openStore());
     countNotifications(*provider);
-    const std::exception_ptr error = QCoro::waitFor(catchError(provider->loadData())).error;
+    const std::exception_ptr error = awaitTask(catchError(provider->loadData())).error;
 
     ASSERT_TRUE(error);
     EXPECT_THROW(std::rethrow_exception(error), ModelReadError);
@@ -115,10 +116,10 @@ TEST_F(SchoolProviderSlotsTest, UnreadableSlotsCountAsEmptyAndStayStored)
         SCOPED_TRACE(c.name);
         {
             KeyValueStore store(storePath());
-            QCoro::waitFor(store.setString(QStringLiteral("slots"), c.text));
+            awaitTask(store.setString(QStringLiteral("slots"), c.text));
         }
         const auto provider = makeProvider(openStore());
-        QCoro::waitFor(provider->loadData());
+        awaitTask(provider->loadData());
         EXPECT_TRUE(provider->slots().isEmpty());
         EXPECT_EQ(provider->activeSlotId(), std::nullopt);
         EXPECT_EQ(openStore()->getString(QStringLiteral("slots")), c.text);
@@ -127,7 +128,7 @@ TEST_F(SchoolProviderSlotsTest, UnreadableSlotsCountAsEmptyAndStayStored)
     // With older keys beside them, those are read instead.
     writeOlderKeys(*openStore(), School{.name = QStringLiteral("Elm")});
     const auto provider = makeProvider(openStore());
-    QCoro::waitFor(provider->loadData());
+    awaitTask(provider->loadData());
     ASSERT_EQ(provider->slots().size(), 1);
     EXPECT_EQ(provider->slots().first().name, QStringLiteral("Elm"));
 }
@@ -138,11 +139,11 @@ TEST_F(SchoolProviderSlotsTest, RecordWithoutNameReadsAsUntitledAndAStaleActiveI
     record.erase("name");
     {
         KeyValueStore store(storePath());
-        QCoro::waitFor(store.setString(QStringLiteral("slots"), json::dump(Json::array({record}))));
-        QCoro::waitFor(store.setString(QStringLiteral("activeSlotId"), QStringLiteral("gone")));
+        awaitTask(store.setString(QStringLiteral("slots"), json::dump(Json::array({record}))));
+        awaitTask(store.setString(QStringLiteral("activeSlotId"), QStringLiteral("gone")));
     }
     const auto provider = makeProvider(openStore());
-    QCoro::waitFor(provider->loadData());
+    awaitTask(provider->loadData());
     ASSERT_EQ(provider->slots().size(), 1);
     EXPECT_EQ(provider->slots().first().name, QStringLiteral("Untitled"));
     EXPECT_EQ(provider->activeSlotId(), slotId);

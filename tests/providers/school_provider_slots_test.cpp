@@ -1,4 +1,5 @@
 #include "slots_fixture.h"
+#include "await_task.h"
 
 namespace {
 
@@ -20,7 +21,7 @@ TEST_F(SchoolProviderSlotsTest, CreateSlotNamesItPutsItFirstAndEmptiesTheWorking
             loadSlots({schoolSlot(), slotNamed(QStringLiteral("other"), QStringLiteral("Other"),
                                                QDateTime::currentDateTime())});
         EXPECT_TRUE(provider->canCreateSlot());
-        EXPECT_EQ(QCoro::waitFor(provider->createSlot(c.given)), std::nullopt);
+        EXPECT_EQ(awaitTask(provider->createSlot(c.given)), std::nullopt);
 
         const QList<TimetableSlot> slots = provider->slots();
         ASSERT_EQ(slots.size(), 3);
@@ -63,7 +64,7 @@ TEST_F(SchoolProviderSlotsTest, CreateSlotAtTheLimitAnswersAMessageAndChangesNot
         const auto provider = loadSlots(c.slots);
         const QByteArray before = storeBytes();
         EXPECT_FALSE(provider->canCreateSlot());
-        EXPECT_EQ(QCoro::waitFor(provider->createSlot(QStringLiteral("New"))), c.message);
+        EXPECT_EQ(awaitTask(provider->createSlot(QStringLiteral("New"))), c.message);
         EXPECT_EQ(provider->slots(), c.slots);
         EXPECT_EQ(notifications, 0);
         EXPECT_EQ(storeBytes(), before);
@@ -78,12 +79,12 @@ TEST_F(SchoolProviderSlotsTest, SwitchSlotSavesTheActiveOneThenLoadsTheOther)
     const QByteArray before = storeBytes();
 
     for (const QString &id : {slotId, QStringLiteral("unknown")}) {
-        QCoro::waitFor(provider->switchSlot(id));
+        awaitTask(provider->switchSlot(id));
         EXPECT_EQ(notifications, 0) << id.toStdString();
         EXPECT_EQ(storeBytes(), before) << id.toStdString();
     }
 
-    QCoro::waitFor(provider->switchSlot(other.id));
+    awaitTask(provider->switchSlot(other.id));
     EXPECT_EQ(notifications, 1);
     EXPECT_EQ(provider->activeSlotId(), other.id);
     EXPECT_EQ(provider->school(), other.school);
@@ -100,19 +101,19 @@ TEST_F(SchoolProviderSlotsTest, DeleteSlot)
     const QList<TimetableSlot> three = recentSlots(3);
     const auto provider = loadSlots(three);
 
-    QCoro::waitFor(provider->deleteSlot(QStringLiteral("unknown")));
+    awaitTask(provider->deleteSlot(QStringLiteral("unknown")));
     EXPECT_EQ(notifications, 1);
     EXPECT_EQ(provider->slots(), three);
 
-    QCoro::waitFor(provider->deleteSlot(three[1].id));
+    awaitTask(provider->deleteSlot(three[1].id));
     EXPECT_EQ(provider->activeSlotId(), three[0].id);
 
-    QCoro::waitFor(provider->deleteSlot(three[0].id));
+    awaitTask(provider->deleteSlot(three[0].id));
     EXPECT_EQ(provider->activeSlotId(), three[2].id);
     EXPECT_EQ(provider->school(), three[2].school);
     EXPECT_EQ(storedSlots(), QList<TimetableSlot>{three[2]});
 
-    QCoro::waitFor(provider->deleteSlot(three[2].id));
+    awaitTask(provider->deleteSlot(three[2].id));
     EXPECT_EQ(notifications, 4);
     EXPECT_TRUE(provider->slots().isEmpty());
     EXPECT_EQ(provider->activeSlotId(), std::nullopt);
@@ -131,17 +132,17 @@ TEST_F(SchoolProviderSlotsTest, StoredListAlwaysMatchesTheSlotsInMemory)
                   TimetableSlot::listToJson(provider->slots()))
             << after;
     };
-    QCoro::waitFor(provider->deleteSubject(art));
+    awaitTask(provider->deleteSubject(art));
     expectStoredListCurrent("an edit");
-    QCoro::waitFor(provider->createSlot(QStringLiteral("New")));
+    awaitTask(provider->createSlot(QStringLiteral("New")));
     expectStoredListCurrent("createSlot");
-    QCoro::waitFor(provider->updateSchool(School{.name = QStringLiteral("New school")}));
+    awaitTask(provider->updateSchool(School{.name = QStringLiteral("New school")}));
     expectStoredListCurrent("an edit of the new slot");
-    QCoro::waitFor(provider->switchSlot(slotId));
+    awaitTask(provider->switchSlot(slotId));
     expectStoredListCurrent("switchSlot");
-    QCoro::waitFor(provider->addTeacher(QStringLiteral("Cy"), {}, {}));
+    awaitTask(provider->addTeacher(QStringLiteral("Cy"), {}, {}));
     expectStoredListCurrent("an edit after switching back");
-    QCoro::waitFor(provider->deleteSlot(QStringLiteral("other")));
+    awaitTask(provider->deleteSlot(QStringLiteral("other")));
     expectStoredListCurrent("deleteSlot");
     EXPECT_EQ(storedSlots().at(1).teachers.size(), 3);
 }
@@ -154,7 +155,7 @@ TEST_F(SchoolProviderSlotsTest, EditWhoseSaveFailsFailsButKeepsTheChange)
     {
         const FileSizeLimit limit(rlim_t(before.size() + 1024));
         ASSERT_TRUE(limit.active());
-        error = QCoro::waitFor(
+        error = awaitTask(
                     catchError(provider->addSubject(QString(64 * 1024, QLatin1Char('m')), 3, 0)))
                     .error;
     }

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <type_traits>
+#include "await_task.h"
 
 namespace {
 
@@ -132,7 +133,7 @@ TEST_F(SchoolProviderTest, EveryEditNotifiesSavesAndClearsTheTimetablesExceptDel
         const auto provider = loadSchool();
         ASSERT_EQ(provider->timetables().size(), 3);
 
-        QCoro::waitFor(c.edit(*provider));
+        awaitTask(c.edit(*provider));
 
         EXPECT_EQ(notifications, 1);
         EXPECT_EQ(classIdsOf(provider->timetables()), c.timetablesLeft);
@@ -168,7 +169,7 @@ TEST_F(SchoolProviderTest, UpdateOfAnUnknownIdNeitherNotifiesNorSaves)
 
         auto task = edit(*provider);
         EXPECT_TRUE(task.isReady());
-        QCoro::waitFor(task);
+        awaitTask(task);
 
         EXPECT_EQ(notifications, 0);
         EXPECT_EQ(provider->timetables().size(), 3);
@@ -180,7 +181,7 @@ TEST_F(SchoolProviderTest, UpdateOfAnUnknownIdNeitherNotifiesNorSaves)
 TEST_F(SchoolProviderTest, DeleteSubjectRemovesEveryReferenceToIt)
 {
     const auto provider = loadSchool();
-    QCoro::waitFor(provider->deleteSubject(maths));
+    awaitTask(provider->deleteSubject(maths));
 
     const QList<Teacher> teachers = provider->teachers();
     EXPECT_EQ(teachers[0].subjectIds, QStringList());
@@ -197,7 +198,7 @@ TEST_F(SchoolProviderTest, DeleteSubjectRemovesEveryReferenceToIt)
 TEST_F(SchoolProviderTest, DeleteTeacherRemovesTheirSharesAndSubjectsLeftWithoutTeacher)
 {
     const auto provider = loadSchool();
-    QCoro::waitFor(provider->deleteTeacher(ann));
+    awaitTask(provider->deleteTeacher(ann));
 
     EXPECT_EQ(provider->teachers().size(), 1);
     const QList<SchoolClass> classes = provider->classes();
@@ -271,8 +272,8 @@ TEST_F(SchoolProviderTest, ListReadsAreCopiesThatLaterEditsDoNotChange)
     const QList<Subject> subjects = provider->subjects();
     const QList<ClassTimetable> timetables = provider->timetables();
 
-    QCoro::waitFor(provider->addTeacher(QStringLiteral("Cy"), {}, {}));
-    QCoro::waitFor(provider->deleteSubject(maths));
+    awaitTask(provider->addTeacher(QStringLiteral("Cy"), {}, {}));
+    awaitTask(provider->deleteSubject(maths));
 
     EXPECT_EQ(teachers.size(), 2);
     EXPECT_EQ(teachers[0].subjectIds, QStringList{maths});

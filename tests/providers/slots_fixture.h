@@ -6,6 +6,7 @@
 #include <key_value_store.h>
 
 #include <QFile>
+#include "await_task.h"
 
 class SchoolProviderSlotsTest : public SchoolFixture
 {
@@ -20,10 +21,10 @@ protected:
     std::shared_ptr<SchoolProvider> loadSlots(const QList<TimetableSlot> &slots)
     {
         auto store = openStore();
-        QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson(slots)));
-        QCoro::waitFor(store->setString(QStringLiteral("activeSlotId"), slots.first().id));
+        awaitTask(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson(slots)));
+        awaitTask(store->setString(QStringLiteral("activeSlotId"), slots.first().id));
         auto provider = makeProvider(std::move(store));
-        QCoro::waitFor(provider->loadData());
+        awaitTask(provider->loadData());
         countNotifications(*provider);
         return provider;
     }
@@ -40,16 +41,16 @@ protected:
     void writeOlderKeys(KeyValueStore &store, const School &school)
     {
         const TimetableSlot older = schoolSlot();
-        QCoro::waitFor(store.setString(QStringLiteral("school"), school.toJsonString()));
-        QCoro::waitFor(
+        awaitTask(store.setString(QStringLiteral("school"), school.toJsonString()));
+        awaitTask(
             store.setString(QStringLiteral("teachers"), Teacher::listToJson(older.teachers)));
-        QCoro::waitFor(
+        awaitTask(
             store.setString(QStringLiteral("subjects"), Subject::listToJson(older.subjects)));
-        QCoro::waitFor(
+        awaitTask(
             store.setString(QStringLiteral("classes"), SchoolClass::listToJson(older.classes)));
-        QCoro::waitFor(store.setString(QStringLiteral("timetables"),
+        awaitTask(store.setString(QStringLiteral("timetables"),
                                        ClassTimetable::listToJson(older.timetables)));
-        QCoro::waitFor(store.setString(QStringLiteral("snapshots"), QStringLiteral("[]")));
+        awaitTask(store.setString(QStringLiteral("snapshots"), QStringLiteral("[]")));
     }
 
     static inline const QStringList olderKeys = {

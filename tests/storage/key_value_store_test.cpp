@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <exception>
+#include "await_task.h"
 
 namespace {
 
@@ -45,13 +46,13 @@ TEST_F(KeyValueStoreTest, ValuesSurviveANewInstanceAndRemovalsToo)
     {
         KeyValueStore store(path());
         EXPECT_EQ(store.getString(QStringLiteral("a")), std::nullopt);
-        QCoro::waitFor(store.setString(QStringLiteral("a"), awkward));
-        QCoro::waitFor(store.setString(QStringLiteral("b"), QStringLiteral("[1,2]")));
-        QCoro::waitFor(store.setStrings({{QStringLiteral("b"), QStringLiteral("replaced")},
+        awaitTask(store.setString(QStringLiteral("a"), awkward));
+        awaitTask(store.setString(QStringLiteral("b"), QStringLiteral("[1,2]")));
+        awaitTask(store.setStrings({{QStringLiteral("b"), QStringLiteral("replaced")},
                                          {QStringLiteral("k\"ey"), QString()}}));
-        QCoro::waitFor(store.setString(QStringLiteral("gone"), QStringLiteral("x")));
-        QCoro::waitFor(store.remove(QStringLiteral("gone")));
-        QCoro::waitFor(store.remove(QStringLiteral("never there")));
+        awaitTask(store.setString(QStringLiteral("gone"), QStringLiteral("x")));
+        awaitTask(store.remove(QStringLiteral("gone")));
+        awaitTask(store.remove(QStringLiteral("never there")));
     }
     const KeyValueStore reopened(path());
     EXPECT_EQ(reopened.getString(QStringLiteral("a")), awkward);
@@ -106,7 +107,7 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsKeptAsideUnderANewNameEachTime)
 TEST_F(KeyValueStoreTest, WriteThatFailsHalfWayKeepsThePreviousFileAndValues)
 {
     KeyValueStore store(path());
-    QCoro::waitFor(store.setString(QStringLiteral("a"), QStringLiteral("before")));
+    awaitTask(store.setString(QStringLiteral("a"), QStringLiteral("before")));
     const QByteArray before = readBytes(path());
     ASSERT_FALSE(before.isEmpty());
 
@@ -114,7 +115,7 @@ TEST_F(KeyValueStoreTest, WriteThatFailsHalfWayKeepsThePreviousFileAndValues)
     {
         const FileSizeLimit limit(rlim_t(before.size() + 4096));
         ASSERT_TRUE(limit.active());
-        error = QCoro::waitFor(catchError(store.setStrings(
+        error = awaitTask(catchError(store.setStrings(
                                    {{QStringLiteral("b"), QStringLiteral("small")},
                                     {QStringLiteral("a"), QString(512 * 1024, QLatin1Char('x'))}})))
                     .error;

@@ -2,6 +2,7 @@
 #include "sync_fixture.h"
 
 #include <QTest>
+#include "await_task.h"
 
 TEST_F(SyncFixture, FailedUploadOfAConvertedSlotLeavesTheLocalDataAsItWas)
 {
@@ -42,7 +43,7 @@ TEST_F(SyncFixture, EditMadeWhileTheCloudAnswersIsKeptAndUploaded)
 
     school->setAccountProvider(account);
     ASSERT_TRUE(waitUntil([&] { return relay.heldCalls() == 1; }));
-    QCoro::waitFor(school->updateSchool(School{.name = QStringLiteral("Edited during the sync")}));
+    awaitTask(school->updateSchool(School{.name = QStringLiteral("Edited during the sync")}));
     relay.release();
     // The edit's upload reaches the cloud; the sync's answer arrives meanwhile.
     ASSERT_TRUE(waitUntil([&] {

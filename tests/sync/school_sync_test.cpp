@@ -1,6 +1,7 @@
 #include "sync_fixture.h"
 
 #include <QTest>
+#include "await_task.h"
 
 namespace {
 
@@ -59,7 +60,7 @@ TEST_F(SyncFixture, MoreThanFiveCloudSlotsAreAllTakenAndBlockCreation)
     EXPECT_EQ(idsOf(school->slots()), idsOf(six));
     EXPECT_EQ(school->activeSlotId(), six.first().id);
     EXPECT_FALSE(school->canCreateSlot());
-    EXPECT_EQ(QCoro::waitFor(school->createSlot(QStringLiteral("Seventh"))),
+    EXPECT_EQ(awaitTask(school->createSlot(QStringLiteral("Seventh"))),
               QStringLiteral("You can only save 5 timetables within one year. Delete an existing one first."));
     EXPECT_EQ(school->slots().size(), 6);
 }
@@ -88,7 +89,7 @@ TEST_P(EmptyCloudTest, OlderDocumentsOfANamedSchoolBecomeTheOneSlot)
         seedOlderDocuments(QString::fromUtf8(row.olderSchoolName));
     const TimetableSlot local = slotNamed(QStringLiteral("Local"), 5);
     const auto school = makeSchool({local}, local.id);
-    QCoro::waitFor(stack.store()->remove(QStringLiteral("activeSlotId")));
+    awaitTask(stack.store()->remove(QStringLiteral("activeSlotId")));
 
     school->setAccountProvider(account);
     ASSERT_TRUE(waitUntil([&] { return notifications >= 1; }));
@@ -132,9 +133,9 @@ TEST_F(SyncFixture, SameUserReportedAgainSchedulesOneSyncUntilSignOut)
     QTest::qWait(400);
     EXPECT_EQ(notifications, 1);
 
-    QCoro::waitFor(stack.auth()->signOut());
+    awaitTask(stack.auth()->signOut());
     school->setAccountProvider(account);
-    QCoro::waitFor(stack.auth()->signInWithEmailAndPassword(email, password));
+    awaitTask(stack.auth()->signInWithEmailAndPassword(email, password));
     school->setAccountProvider(account);
     school->setAccountProvider(account);
     ASSERT_TRUE(waitUntil([&] { return notifications >= 2; }));
@@ -150,14 +151,14 @@ TEST_F(SyncFixture, SaveWhileSignedInUploadsTheActiveSlotAndDeletionRemovesIt)
     ASSERT_EQ(school->activeSlotId(), a.id);
 
     const int beforeEdit = notifications;
-    QCoro::waitFor(school->updateSchool(School{.name = QStringLiteral("A renamed")}));
+    awaitTask(school->updateSchool(School{.name = QStringLiteral("A renamed")}));
     // The edit notifies, and so does the end of its upload.
     ASSERT_TRUE(waitUntil([&] { return notifications >= beforeEdit + 2; }));
     const QList<TimetableSlot> afterSave = cloudSlots();
     ASSERT_EQ(idsOf(afterSave), (QStringList{a.id, b.id}));
     EXPECT_EQ(afterSave.first().school.name, QStringLiteral("A renamed"));
 
-    QCoro::waitFor(school->deleteSlot(b.id));
+    awaitTask(school->deleteSlot(b.id));
     EXPECT_TRUE(waitUntil([&] { return idsOf(cloudSlots()) == QStringList{a.id}; }));
 }
 
@@ -166,11 +167,11 @@ TEST_F(SyncFixture, SignedOutHolderNeitherUploadsNorDeletes)
     const TimetableSlot a = slotNamed(QStringLiteral("A"), 1);
     const TimetableSlot b = slotNamed(QStringLiteral("B"), 30);
     const auto school = syncedWithCloud({a, b});
-    QCoro::waitFor(stack.auth()->signOut());
+    awaitTask(stack.auth()->signOut());
     school->setAccountProvider(account);
 
-    QCoro::waitFor(school->updateSchool(School{.name = QStringLiteral("Offline edit")}));
-    QCoro::waitFor(school->deleteSlot(b.id));
+    awaitTask(school->updateSchool(School{.name = QStringLiteral("Offline edit")}));
+    awaitTask(school->deleteSlot(b.id));
     QTest::qWait(500);
 
     const QList<TimetableSlot> inCloud = cloudSlots();
@@ -187,7 +188,7 @@ TEST_F(SyncFixture, SignOutBeforeTheTimerFiresStillSynchronisesThatUser)
 
     school->setAccountProvider(account);
     EXPECT_EQ(school->lastSyncUid(), uid);
-    QCoro::waitFor(stack.auth()->signOut());
+    awaitTask(stack.auth()->signOut());
     school->setAccountProvider(account);
 
     EXPECT_EQ(school->lastSyncUid(), std::nullopt);

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <memory>
+#include "await_task.h"
 
 // A signed-in user on one machine: the account holder over the real Auth emulator, and school
 // holders whose saved timetables synchronise with the Firestore emulator.
@@ -25,7 +26,7 @@ protected:
         const QString missing = CloudTestStack::missingEmulators();
         ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
         email = CloudTestStack::uniqueEmail();
-        uid = QCoro::waitFor(stack.auth()->createUserWithEmailAndPassword(email, password)).uid;
+        uid = awaitTask(stack.auth()->createUserWithEmailAndPassword(email, password)).uid;
         // Its own profile load is far off, so only the school holder touches the cloud here.
         account = AccountProvider::create(stack.auth(), FirebaseService(stack.firestore()),
                                           stack.store(),
@@ -38,12 +39,12 @@ protected:
                                                std::optional<Firestore> firestore = std::nullopt)
     {
         if (!local.isEmpty()) {
-            QCoro::waitFor(stack.store()->setString(QStringLiteral("slots"), TimetableSlot::listToJson(local)));
-            QCoro::waitFor(stack.store()->setString(QStringLiteral("activeSlotId"), activeId));
+            awaitTask(stack.store()->setString(QStringLiteral("slots"), TimetableSlot::listToJson(local)));
+            awaitTask(stack.store()->setString(QStringLiteral("activeSlotId"), activeId));
         }
         auto school = SchoolProvider::create(stack.store(), FirebaseService(firestore.value_or(stack.firestore())),
                                              SchoolProviderSettings{.syncDelay = syncDelay});
-        QCoro::waitFor(school->loadData());
+        awaitTask(school->loadData());
         school->addListener([this] { ++notifications; });
         return school;
     }
@@ -80,9 +81,9 @@ protected:
     void seedCloud(const QList<TimetableSlot> &slots)
     {
         for (const TimetableSlot &slot : slots)
-            QCoro::waitFor(cloud.saveSlot(uid, slot));
+            awaitTask(cloud.saveSlot(uid, slot));
     }
-    QList<TimetableSlot> cloudSlots() { return QCoro::waitFor(cloud.loadSlots(uid)); }
+    QList<TimetableSlot> cloudSlots() { return awaitTask(cloud.loadSlots(uid)); }
 
     // The older per-user documents a previous version of the app kept.
     void seedOlderDocuments(const QString &schoolName)
@@ -93,8 +94,8 @@ protected:
                                  {QStringLiteral("numberOfDays"), qint64(5)},
                                  {QStringLiteral("periodsPerDay"), qint64(6)}};
         const QVariantMap teacher{{QStringLiteral("id"), QStringLiteral("t1")}, {QStringLiteral("name"), QStringLiteral("Ada")}};
-        QCoro::waitFor(data.doc(QStringLiteral("school")).set({{QStringLiteral("data"), school}}));
-        QCoro::waitFor(data.doc(QStringLiteral("teachers")).set({{QStringLiteral("list"), QVariantList{teacher}}}));
+        awaitTask(data.doc(QStringLiteral("school")).set({{QStringLiteral("data"), school}}));
+        awaitTask(data.doc(QStringLiteral("teachers")).set({{QStringLiteral("list"), QVariantList{teacher}}}));
     }
 
     CloudTestStack stack;

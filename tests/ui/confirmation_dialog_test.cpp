@@ -12,6 +12,7 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+#include "await_task.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ TEST_P(ConfirmationDialogTest, AnswersYesOnlyForTheConfirmingButton)
     EXPECT_TRUE(dialog->isModal());
 
     GetParam().act(dialog);
-    EXPECT_EQ(QCoro::waitFor(answer), GetParam().expected);
+    EXPECT_EQ(awaitTask(answer), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -81,7 +82,7 @@ TEST(ConfirmationDialogPage, AnswersNoWhenItsPageGoesAwayWhileItIsOpen)
                                           QStringLiteral("Sure?"), QStringLiteral("Reset"));
     ASSERT_NE(page->findChild<ConfirmationDialog *>(), nullptr);
     page.reset();
-    EXPECT_FALSE(QCoro::waitFor(answer));
+    EXPECT_FALSE(awaitTask(answer));
 }
 
 TEST(ConfirmationDialogLook, ShowsTheTextsAndARedConfirmingButton)

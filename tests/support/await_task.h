@@ -49,7 +49,7 @@ inline QCoro::Task<VoidOutcome> capturedVoid(QCoro::Task<> task)
 } // namespace detail
 
 template <typename T>
-T awaitTask(QCoro::Task<T> task)
+T awaitTask(QCoro::Task<T> &&task)
 {
     detail::Outcome<T> outcome = QCoro::waitFor(detail::captured(std::move(task)));
     if (outcome.error)
@@ -57,9 +57,15 @@ T awaitTask(QCoro::Task<T> task)
     return std::move(*outcome.value);
 }
 
-inline void awaitTask(QCoro::Task<> task)
+inline void awaitTask(QCoro::Task<> &&task)
 {
     const detail::VoidOutcome outcome = QCoro::waitFor(detail::capturedVoid(std::move(task)));
     if (outcome.error)
         std::rethrow_exception(outcome.error);
+}
+
+template <typename T>
+T awaitTask(QCoro::Task<T> &task)
+{
+    return awaitTask(std::move(task));
 }
