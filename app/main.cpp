@@ -12,6 +12,7 @@ BREVANTO_APP_ENTRY_POINT void brevanto_app_main(const BrevantoEngineContext *con
 {
     if (!context || !context->messenger || !context->view)
         return;
+    AppStartup::registerToolkitErrorHandler(*context);
     // The command line that the host passes on is not read: the app takes no arguments.
     const QString assets = context->assetsPath ? QString::fromUtf8(context->assetsPath) : QString();
     AppStartup::start(context->messenger, context->view, QDir(assets).filePath(QStringLiteral("fonts")),

@@ -9,6 +9,7 @@
 // Everything the context points to belongs to the engine and stays valid while the engine runs;
 // a module that wants the values later copies them.
 
+#include <cstddef>
 #include <cstdint>
 
 class QWidget;
@@ -18,6 +19,10 @@ class Messenger;
 }
 
 extern "C" {
+
+// Receives the text of an exception that escaped the delivery of an event; the event then counts
+// as not handled. Runs on the thread that delivered the event and must not throw.
+typedef void (*BrevantoToolkitErrorHandler)(const char *text, void *userData);
 
 struct BrevantoEngineContext
 {
@@ -31,10 +36,19 @@ struct BrevantoEngineContext
     const char *const *arguments;
     // Absolute UTF-8 path of the engine's assets folder (fonts, images), which may not exist.
     const char *assetsPath;
+    // Registers the module's reporter of exceptions that escape event handling, in place of any
+    // earlier one; a null handler brings back the engine's own log line. userData is handed back
+    // to the handler unchanged. Check structSize before use: an older engine lacks this field.
+    void (*setToolkitErrorHandler)(BrevantoToolkitErrorHandler handler, void *userData);
 };
 
 typedef void (*BrevantoAppEntryPoint)(const BrevantoEngineContext *context);
 }
+
+// True when the engine that filled *context was built with field `member`, so that a module built
+// against a newer header never reads past the end of an older engine's context.
+#define BREVANTO_ENGINE_CONTEXT_HAS(context, member)                                                    \
+    ((context)->structSize >= offsetof(BrevantoEngineContext, member) + sizeof((context)->member))
 
 #define BREVANTO_APP_ENTRY_POINT_NAME "brevanto_app_main"
 

@@ -1,6 +1,7 @@
 #include "engine.h"
 
 #include "engine_log.h"
+#include "toolkit_error_hook.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -57,6 +58,7 @@ void Engine::runEntryPoint(QWidget *view)
         .argumentCount = static_cast<int>(m_arguments.size()),
         .arguments = m_argumentPointers.data(),
         .assetsPath = m_assetsPathUtf8.constData(),
+        .setToolkitErrorHandler = &ToolkitErrorHook::set,
     };
     // An exception must not unwind into the event loop, which would end the program.
     try {

@@ -48,7 +48,24 @@ BrevantoApp *makeRoot(engine::Messenger *messenger, std::shared_ptr<FirebaseAuth
     return root;
 }
 
+// Called by the engine across the module boundary, where no exception may pass.
+void reportToolkitError(const char *text, void * /*userData*/) noexcept
+{
+    try {
+        ErrorHooks::reportFrameworkError(text ? QString::fromUtf8(text) : QString());
+    } catch (...) {
+    }
+}
+
 } // namespace
+
+bool AppStartup::registerToolkitErrorHandler(const BrevantoEngineContext &context)
+{
+    if (!BREVANTO_ENGINE_CONTEXT_HAS(&context, setToolkitErrorHandler) || !context.setToolkitErrorHandler)
+        return false;
+    context.setToolkitErrorHandler(&reportToolkitError, nullptr);
+    return true;
+}
 
 void AppStartup::start(engine::Messenger *messenger, QWidget *view, QString fontsDir, FirebaseAppOptions options,
                        AppStartupSettings settings)

@@ -2,6 +2,7 @@
 
 #include "brevanto_app.h"
 
+#include <app_module_context.h>
 #include <firebase_app_options.h>
 
 #include <QCoroTask>
@@ -31,6 +32,10 @@ public:
     // uncaught-error hook.
     static void start(engine::Messenger *messenger, QWidget *view, QString fontsDir, FirebaseAppOptions options,
                       AppStartupSettings settings = {});
+
+    // Makes ErrorHooks::reportFrameworkError the engine's reporter of exceptions that escape
+    // event handling. False when the engine is too old to offer that, which changes nothing else.
+    static bool registerToolkitErrorHandler(const BrevantoEngineContext &context);
 
     // The sequence itself. Answers the root, or null when the view went away meanwhile.
     static QCoro::Task<QPointer<BrevantoApp>> run(engine::Messenger *messenger, QPointer<QWidget> view,

@@ -2,8 +2,7 @@
 #include "engine_host_window.h"
 
 #include <engine_project.h>
-
-#include <QApplication>
+#include <guarded_application.h>
 
 #include <cstdio>
 #include <memory>
@@ -17,7 +16,8 @@ int main(int argc, char **argv)
     // Taken before Qt sees argv, which removes the options it knows.
     const QByteArrayList engineArguments = CollectEngineArguments(argc, argv);
 
-    QApplication application(argc, argv);
+    // An exception escaping a widget's event handler is reported instead of ending the program.
+    engine::GuardedApplication application(argc, argv);
     // The main window decides when the program ends, not the last window that closes.
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
