@@ -1,5 +1,6 @@
 #pragma once
 
+#include "await_task.h"
 #include "firebase_auth.h"
 #include "platform_exception.h"
 
@@ -44,50 +45,12 @@ private:
 QString registerUniqueApp();
 QString uniqueEmail();
 
-// QCoro::waitFor never returns when the task throws (its helper swallows the exception before
-// leaving the loop), so tasks are waited for through a coroutine that catches it first.
-namespace auth_test_detail {
-template<typename T>
-QCoro::Task<std::optional<T>> caughtTask(QCoro::Task<T> task, std::exception_ptr &failure)
-{
-    try {
-        co_return co_await std::move(task);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
-
-inline QCoro::Task<bool> caughtTask(QCoro::Task<void> task, std::exception_ptr &failure)
-{
-    try {
-        co_await std::move(task);
-        co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    co_return false;
-}
-} // namespace auth_test_detail
-
-// Runs the task to its end; its exception is thrown here.
-template<typename T>
-T await(QCoro::Task<T> task)
-{
-    std::exception_ptr failure;
-    [[maybe_unused]] auto result = QCoro::waitFor(auth_test_detail::caughtTask(std::move(task), failure));
-    if (failure)
-        std::rethrow_exception(failure);
-    if constexpr (!std::is_void_v<T>)
-        return std::move(*result);
-}
-
 // Runs the task to its end and gives the code of the PlatformException it threw, or nullopt.
 template<typename T>
 std::optional<QString> errorCodeOf(QCoro::Task<T> task)
 {
     try {
-        await(std::move(task));
+        awaitTask(std::move(task));
     } catch (const PlatformException &error) {
         return error.code();
     }

@@ -96,7 +96,7 @@ TEST_F(FirebaseAuthEmulatorTest, CreatedAccountIsSignedInAndUnverified)
     AuthTestStack stack(options());
     const QString email = uniqueEmail();
 
-    const FirebaseUser user = await(stack.auth().createUserWithEmailAndPassword(email, m_password));
+    const FirebaseUser user = awaitTask(stack.auth().createUserWithEmailAndPassword(email, m_password));
 
     EXPECT_FALSE(user.uid.isEmpty());
     EXPECT_EQ(user.email, email);
@@ -110,12 +110,12 @@ TEST_F(FirebaseAuthEmulatorTest, SignInAfterSignOutGivesTheSameUser)
 {
     AuthTestStack stack(options());
     const QString email = uniqueEmail();
-    const FirebaseUser created = await(stack.auth().createUserWithEmailAndPassword(email, m_password));
-    await(stack.auth().signOut());
+    const FirebaseUser created = awaitTask(stack.auth().createUserWithEmailAndPassword(email, m_password));
+    awaitTask(stack.auth().signOut());
     EXPECT_EQ(stack.auth().currentUser(), std::nullopt);
     EXPECT_TRUE(FirebaseAppRegistry::instance().idToken(m_app).isEmpty());
 
-    const FirebaseUser signedIn = await(stack.auth().signInWithEmailAndPassword(email, m_password));
+    const FirebaseUser signedIn = awaitTask(stack.auth().signInWithEmailAndPassword(email, m_password));
 
     EXPECT_EQ(signedIn.uid, created.uid);
     EXPECT_EQ(stack.auth().currentUser(), signedIn);
@@ -147,8 +147,8 @@ TEST_P(FirebaseAuthErrorTest, ServiceErrorsArriveAsTheirCodes)
     const QString email = errorCase.email ? QString::fromUtf8(errorCase.email) : uniqueEmail();
     const QString password = errorCase.password ? QString::fromUtf8(errorCase.password) : m_password;
     if (errorCase.accountExists) {
-        await(stack.auth().createUserWithEmailAndPassword(email, m_password));
-        await(stack.auth().signOut());
+        awaitTask(stack.auth().createUserWithEmailAndPassword(email, m_password));
+        awaitTask(stack.auth().signOut());
     }
 
     const std::optional<QString> code = errorCase.signIn
@@ -172,10 +172,10 @@ TEST_F(FirebaseAuthEmulatorTest, VerificationAndPasswordResetEmailsAreSent)
 {
     AuthTestStack stack(options());
     const QString email = uniqueEmail();
-    await(stack.auth().createUserWithEmailAndPassword(email, m_password));
+    awaitTask(stack.auth().createUserWithEmailAndPassword(email, m_password));
 
-    await(stack.auth().sendEmailVerification());
-    await(stack.auth().sendPasswordResetEmail(email));
+    awaitTask(stack.auth().sendEmailVerification());
+    awaitTask(stack.auth().sendPasswordResetEmail(email));
 
     const QJsonArray codes = recordedEmails(m_host);
     EXPECT_TRUE(hasRecordedEmail(codes, email, QStringLiteral("VERIFY_EMAIL")));
@@ -193,10 +193,10 @@ TEST_F(FirebaseAuthEmulatorTest, OperationsOnTheUserNeedOne)
 TEST_F(FirebaseAuthEmulatorTest, DisplayNameIsReadBackByLookup)
 {
     AuthTestStack stack(options());
-    await(stack.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
+    awaitTask(stack.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
 
-    await(stack.auth().updateDisplayName(QStringLiteral("Ada Lovelace")));
-    const FirebaseUser reloaded = await(stack.auth().reload());
+    awaitTask(stack.auth().updateDisplayName(QStringLiteral("Ada Lovelace")));
+    const FirebaseUser reloaded = awaitTask(stack.auth().reload());
 
     EXPECT_EQ(reloaded.displayName, QStringLiteral("Ada Lovelace"));
     ASSERT_TRUE(stack.auth().currentUser());
@@ -209,9 +209,9 @@ TEST_F(FirebaseAuthEmulatorTest, StateStreamReportsSubscribeSignInAndSignOut)
     AuthStateRecorder recorder(stack.auth());
     ASSERT_TRUE(recorder.waitForEvents(1));
 
-    const FirebaseUser user = await(stack.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
+    const FirebaseUser user = awaitTask(stack.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
     ASSERT_TRUE(recorder.waitForEvents(2));
-    await(stack.auth().signOut());
+    awaitTask(stack.auth().signOut());
     ASSERT_TRUE(recorder.waitForEvents(3));
 
     const std::vector<std::optional<FirebaseUser>> expected = {std::nullopt, user, std::nullopt};
@@ -223,7 +223,7 @@ TEST_F(FirebaseAuthEmulatorTest, KeptSignInIsRestoredByANewClientUntilSignOut)
     FirebaseUser user;
     {
         AuthTestStack first(options());
-        user = await(first.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
+        user = awaitTask(first.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
     }
     FirebaseAppRegistry::instance().setIdToken(m_app, QString());
 
@@ -235,7 +235,7 @@ TEST_F(FirebaseAuthEmulatorTest, KeptSignInIsRestoredByANewClientUntilSignOut)
         EXPECT_EQ(second.auth().currentUser(), user);
         // The restored sign-in has a fresh ID token for the other plug-ins.
         EXPECT_FALSE(FirebaseAppRegistry::instance().idToken(m_app).isEmpty());
-        await(second.auth().signOut());
+        awaitTask(second.auth().signOut());
     }
 
     AuthTestStack third(options());
@@ -249,7 +249,7 @@ TEST_F(FirebaseAuthEmulatorTest, KeptSignInOfADeletedAccountIsDropped)
 {
     {
         AuthTestStack first(options());
-        await(first.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
+        awaitTask(first.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
         deleteAccount(m_host, FirebaseAppRegistry::instance().idToken(m_app));
     }
 
@@ -265,7 +265,7 @@ TEST_F(FirebaseAuthEmulatorTest, KeptSignInSurvivesAnUnreachableService)
     FirebaseUser user;
     {
         AuthTestStack online(options());
-        user = await(online.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
+        user = awaitTask(online.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
     }
     AuthTestStack::Options offlineOptions = options();
     offlineOptions.emulatorHost = QStringLiteral("127.0.0.1:9");
@@ -280,7 +280,7 @@ TEST_F(FirebaseAuthEmulatorTest, KeptSignInSurvivesAnUnreachableService)
 TEST_F(FirebaseAuthEmulatorTest, TokenFileIsReadableByItsOwnerOnly)
 {
     AuthTestStack stack(options());
-    await(stack.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
+    awaitTask(stack.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
 
     const QStringList files = tokenFiles(tokenFolder());
     ASSERT_EQ(files.size(), 1);
@@ -298,7 +298,7 @@ TEST_F(FirebaseAuthEmulatorTest, WithoutAKeychainTheSignInIsKeptInTheFile)
     FirebaseUser user;
     {
         AuthTestStack stack(keychainOptions);
-        user = await(stack.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
+        user = awaitTask(stack.auth().createUserWithEmailAndPassword(uniqueEmail(), m_password));
     }
     AuthTestStack restored(keychainOptions);
     AuthStateRecorder recorder(restored.auth());
