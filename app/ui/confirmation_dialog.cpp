@@ -1,56 +1,27 @@
 #include "confirmation_dialog.h"
 
-#include "dialog_answer.h"
 #include "style.h"
 
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 ConfirmationDialog::ConfirmationDialog(const QString &title, const QString &text,
-                                       const QString &confirmLabel, QWidget *parent)
-    : QDialog(parent)
+                                       const QString &confirmLabel, QWidget *anchor)
+    : ModalDialog(anchor, title)
 {
-    setWindowTitle(title);
-    setModal(true);
-    setMinimumWidth(360);
-    setMaximumWidth(560);
-
-    auto *heading = new QLabel(title, this);
-    heading->setTextFormat(Qt::PlainText);
-    Style::setTextStyle(heading, Style::TextStyle::Headline);
-
-    _text = new QLabel(text, this);
+    _text = new QLabel(text);
+    _text->setObjectName(QStringLiteral("dialogText"));
     _text->setTextFormat(Qt::PlainText);
     _text->setWordWrap(true);
     Style::setTextStyle(_text, Style::TextStyle::Secondary);
+    bodyLayout()->addWidget(_text);
 
-    _cancel = new QPushButton(tr("Cancel"), this);
-    Style::setButtonKind(_cancel, Style::ButtonKind::Text);
-    _cancel->setAutoDefault(false);
-    connect(_cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    _confirm = new QPushButton(confirmLabel, this);
-    Style::setButtonKind(_confirm, Style::ButtonKind::Text);
+    _cancel = addButton(tr("Cancel"), ButtonRole::Reject);
+    _confirm = addButton(confirmLabel, ButtonRole::Accept);
     Style::setAccent(_confirm, theme::Accent::Danger);
-    // Enter must not confirm a deletion by accident.
-    _confirm->setAutoDefault(false);
-    connect(_confirm, &QPushButton::clicked, this, &QDialog::accept);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->setSpacing(8);
-    buttons->addStretch(1);
-    buttons->addWidget(_cancel);
-    buttons->addWidget(_confirm);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(24, 24, 24, 20);
-    layout->setSpacing(16);
-    layout->addWidget(heading);
-    layout->addWidget(_text);
-    layout->addSpacing(8);
-    layout->addLayout(buttons);
+    // No default button: a stray Return must not confirm a deletion.
+    setInitialFocus(_cancel);
 }
 
 QString ConfirmationDialog::text() const
@@ -58,12 +29,10 @@ QString ConfirmationDialog::text() const
     return _text->text();
 }
 
-QCoro::Task<bool> ConfirmationDialog::ask(QWidget *parent, const QString &title,
+QCoro::Task<bool> ConfirmationDialog::ask(QWidget *anchor, const QString &title,
                                           const QString &text, const QString &confirmLabel)
 {
-    auto *dialog = new ConfirmationDialog(title, text, confirmLabel, parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->open();
-    const int result = co_await DialogAnswer::wait(dialog);
-    co_return result == QDialog::Accepted;
+    auto *dialog = new ConfirmationDialog(title, text, confirmLabel, anchor);
+    const int result = co_await dialog->exec();
+    co_return result == ModalDialog::Accepted;
 }

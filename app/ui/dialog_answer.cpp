@@ -1,12 +1,13 @@
 #include "dialog_answer.h"
 
-#include <QCoroSignal>
-#include <QDialog>
+#include "modal_dialog.h"
 
-DialogAnswer::DialogAnswer(QDialog *dialog)
+#include <QCoroSignal>
+
+DialogAnswer::DialogAnswer(ModalDialog *dialog)
 {
-    connect(dialog, &QDialog::finished, this, &DialogAnswer::_settle);
-    connect(dialog, &QObject::destroyed, this, [this] { _settle(QDialog::Rejected); });
+    connect(dialog, &ModalDialog::finished, this, &DialogAnswer::_settle);
+    connect(dialog, &QObject::destroyed, this, [this] { _settle(ModalDialog::Rejected); });
 }
 
 void DialogAnswer::_settle(int result)
@@ -18,7 +19,7 @@ void DialogAnswer::_settle(int result)
         this, [this] { Q_EMIT answered(*_result); }, Qt::QueuedConnection);
 }
 
-QCoro::Task<int> DialogAnswer::wait(QDialog *dialog)
+QCoro::Task<int> DialogAnswer::wait(ModalDialog *dialog)
 {
     DialogAnswer answer(dialog);
     const int result = co_await qCoro(&answer, &DialogAnswer::answered);

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class QDialog;
+class ModalDialog;
 
 // Waits for a modal dialog's answer without a nested event loop. A dialog that is destroyed
 // before it answers (its page was taken down meanwhile) counts as rejected. The answer is
@@ -16,15 +16,15 @@ class DialogAnswer : public QObject
     Q_OBJECT
 
 public:
-    // The dialog must already be open; the result is QDialog::Accepted, QDialog::Rejected or
-    // the code given to QDialog::done.
-    static QCoro::Task<int> wait(QDialog *dialog);
+    // The dialog must already be open; the result is ModalDialog::Accepted,
+    // ModalDialog::Rejected or the code given to ModalDialog::done.
+    static QCoro::Task<int> wait(ModalDialog *dialog);
 
 Q_SIGNALS:
     void answered(int result);
 
 private:
-    explicit DialogAnswer(QDialog *dialog);
+    explicit DialogAnswer(ModalDialog *dialog);
     void _settle(int result);
 
     std::optional<int> _result;

@@ -11,8 +11,8 @@ NavigationStack::NavigationStack(QWidget *rootPage, QWidget *parent) : QWidget(p
     _pages = new QStackedLayout(this);
     _pages->setContentsMargins(0, 0, 0, 0);
 
-    // Window-wide, so that back works wherever the focus is on the page; a modal dialog is a
-    // window of its own and keeps Escape for itself.
+    // Window-wide, so that back works wherever the focus is on the page; an open dialog over
+    // the page keeps every key for itself.
     const QKeySequence backKeys[] = {QKeySequence(Qt::Key_Escape),
                                      QKeySequence(Qt::ALT | Qt::Key_Left)};
     for (const QKeySequence &keys : backKeys) {

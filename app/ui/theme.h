@@ -37,6 +37,10 @@ inline constexpr QRgb deleteRed = 0xFFEF5350;
 inline constexpr QRgb snackBarNeutral = 0xFF323232;
 inline constexpr QRgb warningOrange = 0xFFF57C00;
 
+// What dims the window behind a dialog.
+inline constexpr QRgb scrim = 0xFF000000;
+inline constexpr double scrimOpacity = 0.32;
+
 // Message boxes inside a form: a light fill, the status colour as border, dark text.
 inline constexpr QRgb errorContainer = 0xFFFFEBEE;
 inline constexpr QRgb onErrorContainer = 0xFFB71C1C;

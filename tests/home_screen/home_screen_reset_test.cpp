@@ -7,8 +7,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
-#include <functional>
 #include "await_task.h"
+#include <functional>
 
 namespace {
 
@@ -43,7 +43,7 @@ TEST_P(HomeScreenResetTest, OnlyTheConfirmingButtonClearsTheSchool)
     auto *dialog = screen->findChild<ConfirmationDialog *>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Reset All Data"));
+    EXPECT_EQ(dialog->title(), QStringLiteral("Reset All Data"));
     EXPECT_EQ(dialog->text(),
               QStringLiteral(
                   "This will delete all schools, teachers, subjects, and classes. Are you sure?"));
@@ -92,7 +92,12 @@ INSTANTIATE_TEST_SUITE_P(
                                     QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
                                 },
                                 false},
-                      ResetCase{"ClosedBesideIt", [](ConfirmationDialog *d) { d->close(); }, false},
+                      ResetCase{"Closed", [](ConfirmationDialog *d) { d->close(); }, false},
+                      ResetCase{"ClickBesideIt",
+                                [](ConfirmationDialog *d) {
+                                    QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4));
+                                },
+                                false},
                       ResetCase{"Escape",
                                 [](ConfirmationDialog *d) { QTest::keyClick(d, Qt::Key_Escape); },
                                 false},

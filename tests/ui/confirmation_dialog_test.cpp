@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -11,8 +12,8 @@
 
 #include <functional>
 
-#include <gtest/gtest.h>
 #include "await_task.h"
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -26,7 +27,14 @@ struct AnswerCase
 class ConfirmationDialogTest : public ::testing::TestWithParam<AnswerCase>
 {
 protected:
-    void SetUp() override { page = std::make_unique<QWidget>(); }
+    void SetUp() override
+    {
+        page = std::make_unique<QWidget>();
+        page->resize(600, 400);
+        page->show();
+        page->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(page.get()));
+    }
 
     QCoro::Task<bool> ask()
     {
@@ -39,12 +47,13 @@ protected:
 
 TEST_P(ConfirmationDialogTest, AnswersYesOnlyForTheConfirmingButton)
 {
-    page->show();
     auto answer = ask();
     auto *dialog = page->findChild<ConfirmationDialog *>();
     ASSERT_NE(dialog, nullptr);
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_TRUE(dialog->isModal());
+    EXPECT_FALSE(dialog->isWindow());
+    // The safe answer has the focus.
+    EXPECT_EQ(QApplication::focusWidget(), dialog->cancelButton());
 
     GetParam().act(dialog);
     EXPECT_EQ(awaitTask(answer), GetParam().expected);
@@ -66,33 +75,49 @@ INSTANTIATE_TEST_SUITE_P(
                       AnswerCase{"Escape",
                                  [](ConfirmationDialog *d) { QTest::keyClick(d, Qt::Key_Escape); },
                                  false},
-                      AnswerCase{"EnterDoesNotConfirm",
+                      AnswerCase{"ClickBesideIt",
                                  [](ConfirmationDialog *d) {
-                                     QTest::keyClick(d, Qt::Key_Return);
-                                     d->close();
+                                     QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4));
                                  },
-                                 false}),
+                                 false},
+                      AnswerCase{"ReturnAnswersNoWhileCancelHasTheFocus",
+                                 [](ConfirmationDialog *) {
+                                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                                 },
+                                 false},
+                      AnswerCase{"ReturnOnTheConfirmingButtonAnswersYes",
+                                 [](ConfirmationDialog *d) {
+                                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+                                     ASSERT_EQ(QApplication::focusWidget(), d->confirmButton());
+                                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                                 },
+                                 true}),
     [](const ::testing::TestParamInfo<AnswerCase> &info) { return info.param.name; });
 
 TEST(ConfirmationDialogPage, AnswersNoWhenItsPageGoesAwayWhileItIsOpen)
 {
-    auto page = std::make_unique<QWidget>();
-    page->show();
-    auto answer = ConfirmationDialog::ask(page.get(), QStringLiteral("Reset All Data"),
+    auto window = std::make_unique<QWidget>();
+    auto *page = new QWidget(window.get());
+    window->show();
+    auto answer = ConfirmationDialog::ask(page, QStringLiteral("Reset All Data"),
                                           QStringLiteral("Sure?"), QStringLiteral("Reset"));
-    ASSERT_NE(page->findChild<ConfirmationDialog *>(), nullptr);
-    page.reset();
+    QPointer<ConfirmationDialog> dialog = window->findChild<ConfirmationDialog *>();
+    ASSERT_NE(dialog, nullptr);
+    delete page;
     EXPECT_FALSE(awaitTask(answer));
+    // It went with its page, although it belongs to the window.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.isNull(); }, 1000));
 }
 
 TEST(ConfirmationDialogLook, ShowsTheTextsAndARedConfirmingButton)
 {
     qApp->setStyleSheet(applicationStyleSheet());
+    QWidget page;
     ConfirmationDialog dialog(QStringLiteral("Reset All Data"),
                               QStringLiteral("This will delete all schools."),
-                              QStringLiteral("Reset"));
+                              QStringLiteral("Reset"), &page);
     dialog.ensurePolished();
-    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Reset All Data"));
+    EXPECT_EQ(dialog.title(), QStringLiteral("Reset All Data"));
     EXPECT_EQ(dialog.text(), QStringLiteral("This will delete all schools."));
     EXPECT_EQ(dialog.cancelButton()->text(), QStringLiteral("Cancel"));
     EXPECT_EQ(dialog.confirmButton()->text(), QStringLiteral("Reset"));

@@ -48,14 +48,14 @@ int takeScreenshots(NavigationStack &stack, const QDir &dir)
     ok = save(&stack, dir, QStringLiteral("snack_bar_error")) && ok;
     SnackBar::current(&stack)->dismiss();
 
-    ConfirmationDialog dialog(
+    auto *dialog = new ConfirmationDialog(
         QStringLiteral("Reset All Data"),
         QStringLiteral("This will delete all schools, teachers, subjects, and classes. Are you "
                        "sure?"),
         QStringLiteral("Reset"), &stack);
-    dialog.open();
-    ok = save(&dialog, dir, QStringLiteral("confirmation_dialog")) && ok;
-    dialog.reject();
+    dialog->open();
+    ok = save(&stack, dir, QStringLiteral("confirmation_dialog")) && ok;
+    dialog->reject();
 
     stack.push(gallery::buildAccentPage());
     ok = save(&stack, dir, QStringLiteral("accent_page")) && ok;
