@@ -1,54 +1,78 @@
 #include "timetable_generator.h"
 
-#include <QHash>
-#include <QSet>
+#include <pcg_random.hpp>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <numeric>
+#include <optional>
 #include <random>
+#include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace {
+
+using RandomSource = pcg64;
 
 constexpr std::int64_t kNoAssignment = -1;
 constexpr std::int64_t kNeverBusy = -1;
 // Beyond this a week could not be held in memory anyway, and the index arithmetic below stays
 // far from overflowing.
 constexpr std::int64_t kMaxWeekDimension = std::numeric_limits<std::int32_t>::max();
+// A teacher's busy cells are keyed day × 100 + period, so a key names one cell only while a day
+// has at most this many periods.
+constexpr std::int64_t kPeriodsPerKeyedDay = 100;
 
 // One teacher's weekly share of one subject in the class being generated.
 struct _Assignment
 {
     QString subjectId;
+    const QString *subjectName = nullptr;
     QString teacherId;
     std::int64_t periods = 0;
     // Row of the teacher in the busy table; teachers outside the teacher list have none.
     std::int64_t busyRow = kNeverBusy;
+    // The even share of a day, which the share may not exceed before every day has had its turn.
+    std::int64_t dayCap = 0;
+    std::int64_t placed = 0;
+    // Cells only fill up and teachers only get busier while a class is generated, so a try that
+    // finds nothing once finds nothing in any later sweep either and need not be made again.
+    bool cappedTryExhausted = false;
+    bool stuck = false;
 };
 
-// Which teacher is busy in which cell, shared by every class of one call. Cells are keyed
-// day × 100 + period, so a row is as long as the week's highest key plus one. A key stands for
-// one cell while a day has at most 100 periods; longer days share keys with the next day.
+// Ids are looked up by a view of their text with the standard library's byte hash: Qt's seeded
+// string hash costs more than placing the period itself. The views point into the call's inputs,
+// which outlive the lookup tables.
+std::u16string_view idView(const QString &id)
+{
+    return {reinterpret_cast<const char16_t *>(id.utf16()), std::size_t(id.size())};
+}
+
+template <typename Value> using _IdTable = std::unordered_map<std::u16string_view, Value>;
+
+// Which teacher is busy in which cell, shared by every class of one call.
 class _BusyTable
 {
 public:
-    _BusyTable(const QList<Teacher> &teachers, std::int64_t days, std::int64_t periodsPerDay)
-        : m_keySpan(days > 0 && periodsPerDay > 0 ? (days - 1) * 100 + periodsPerDay : 0)
+    _BusyTable(const QList<Teacher> &teachers, std::int64_t keySpan) : m_keySpan(keySpan)
     {
         // A later teacher with an id already seen replaces the earlier, still empty, set: both
         // come to the same row.
+        m_rows.reserve(std::size_t(teachers.size()));
         for (const auto &teacher : teachers)
-            if (!m_rows.contains(teacher.id))
-                m_rows.insert(teacher.id, m_rows.size());
-        m_busy.assign(std::size_t(m_rows.size() * m_keySpan), 0);
+            m_rows.try_emplace(idView(teacher.id), std::int64_t(m_rows.size()));
+        m_busy.assign(m_rows.size() * std::size_t(m_keySpan), 0);
     }
 
     std::int64_t rowOf(const QString &teacherId) const
     {
-        return m_rows.value(teacherId, kNeverBusy);
+        const auto it = m_rows.find(idView(teacherId));
+        return it == m_rows.end() ? kNeverBusy : it->second;
     }
 
     bool isBusy(std::int64_t row, std::int64_t key) const
@@ -64,39 +88,72 @@ public:
 
 private:
     std::int64_t m_keySpan;
-    QHash<QString, std::int64_t> m_rows;
+    _IdTable<std::int64_t> m_rows;
     std::vector<std::uint8_t> m_busy;
 };
 
-std::mt19937_64 freshRandomSource()
+RandomSource freshRandomSource()
 {
-    std::random_device device;
-    std::seed_seq seed{device(), device(), device(), device(),
-                       device(), device(), device(), device()};
-    return std::mt19937_64(seed);
+    pcg_extras::seed_seq_from<std::random_device> seed;
+    return RandomSource(seed);
 }
 
-// Fisher–Yates from the end: every permutation is equally likely.
-void shuffleInPlace(std::vector<std::size_t> &list, std::mt19937_64 &random)
+// The free cells of the class being generated, in no meaningful order. A try visits them in a
+// uniformly random order, drawn lazily in the Fisher–Yates manner (from the end, one swap per
+// visited cell) and stopped at the first cell that fits. Each try draws afresh, so its order is
+// uniform whatever order earlier tries left behind, and its cost is the number of cells it
+// looks at rather than the size of the week. Taken cells leave the pool: a try would only have
+// skipped them.
+class _FreeCells
 {
-    std::size_t n = list.size();
-    while (n > 1) {
-        std::uniform_int_distribution<std::size_t> draw(0, n - 1);
-        const std::size_t drawn = draw(random);
-        --n;
-        std::swap(list[n], list[drawn]);
+public:
+    void reset(std::size_t cellCount)
+    {
+        m_cells.resize(cellCount);
+        std::iota(m_cells.begin(), m_cells.end(), std::size_t(0));
+        m_count = cellCount;
     }
+
+    template <typename Fits>
+    std::optional<std::size_t> takeFirstFitting(RandomSource &random, Fits fits)
+    {
+        std::size_t unvisited = m_count;
+        while (unvisited > 0) {
+            const std::size_t drawn =
+                std::uniform_int_distribution<std::size_t>(0, unvisited - 1)(random);
+            --unvisited;
+            std::swap(m_cells[unvisited], m_cells[drawn]);
+            const std::size_t cell = m_cells[unvisited];
+            if (fits(cell)) {
+                --m_count;
+                std::swap(m_cells[unvisited], m_cells[m_count]);
+                return cell;
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    std::vector<std::size_t> m_cells;
+    std::size_t m_count = 0;
+};
+
+// A subject or class by its name, or by its id when it has no name.
+QString shownName(const QString &name, const QString &id)
+{
+    return name.isEmpty() ? id : name;
 }
 
 std::string describe(const _Assignment &assignment, const SchoolClass &schoolClass)
 {
     return QStringLiteral("%1 periods of subject \"%2\" in class \"%3\"")
         .arg(assignment.periods)
-        .arg(assignment.subjectId, schoolClass.id)
+        .arg(shownName(*assignment.subjectName, assignment.subjectId),
+             shownName(schoolClass.name, schoolClass.id))
         .toStdString();
 }
 
-// The even share of a day, which a share may not exceed before every day has had its turn.
+// The even share of a day, clamped to the periods a day has.
 std::int64_t dayCap(const _Assignment &assignment, const SchoolClass &schoolClass,
                     std::int64_t days, std::int64_t periodsPerDay)
 {
@@ -133,15 +190,31 @@ void checkWeekShape(std::int64_t days, std::int64_t periodsPerDay)
                 .toStdString());
 }
 
+// Busy keys: up to 100 periods a day, day × 100 + period names one cell, so the cell's own
+// index serves and keeps the busy table small. Longer days share keys with the next day, and
+// the table keeps that sharing.
+bool keysAreCells(std::int64_t periodsPerDay)
+{
+    return periodsPerDay <= kPeriodsPerKeyedDay;
+}
+
+std::int64_t busyKeySpan(std::int64_t days, std::int64_t periodsPerDay)
+{
+    if (days <= 0 || periodsPerDay <= 0)
+        return 0;
+    return keysAreCells(periodsPerDay) ? days * periodsPerDay
+                                       : (days - 1) * kPeriodsPerKeyedDay + periodsPerDay;
+}
+
 // Everything one class needs while it is generated. The buffers are sized once per call and
-// reused for every class and every try, so placing a period allocates nothing.
+// reused for every class, so placing a period allocates nothing.
 class _ClassGenerator
 {
 public:
-    _ClassGenerator(std::int64_t days, std::int64_t periodsPerDay, std::mt19937_64 &random,
-                    _BusyTable &busy)
+    _ClassGenerator(std::int64_t days, std::int64_t periodsPerDay, RandomSource &random,
+                    _BusyTable &busy, const _IdTable<const QString *> &subjectNames)
         : m_days(days), m_periodsPerDay(std::max<std::int64_t>(periodsPerDay, 0)), m_random(random),
-          m_busy(busy)
+          m_busy(busy), m_subjectNames(subjectNames)
     {
         const auto cellCount = std::size_t(m_days * m_periodsPerDay);
         m_cellDay.reserve(cellCount);
@@ -149,53 +222,60 @@ public:
         for (std::int64_t d = 0; d < m_days; ++d) {
             for (std::int64_t p = 0; p < m_periodsPerDay; ++p) {
                 m_cellDay.push_back(d);
-                m_cellKey.push_back(d * 100 + p);
+                m_cellKey.push_back(keysAreCells(m_periodsPerDay) ? d * m_periodsPerDay + p
+                                                                  : d * kPeriodsPerKeyedDay + p);
             }
         }
-        m_cells.resize(cellCount);
-        m_tryCells.resize(cellCount);
         m_owner.resize(cellCount);
     }
 
-    ClassTimetable generate(const SchoolClass &schoolClass, const QSet<QString> &knownSubjects)
+    ClassTimetable generate(const SchoolClass &schoolClass)
     {
-        collectAssignments(schoolClass, knownSubjects);
-
+        collectAssignments(schoolClass);
         std::fill(m_owner.begin(), m_owner.end(), kNoAssignment);
-        for (std::size_t cell = 0; cell < m_cells.size(); ++cell)
-            m_cells[cell] = cell;
-        shuffleInPlace(m_cells, m_random);
-
-        m_placed.assign(m_assignments.size(), 0);
+        m_freeCells.reset(m_owner.size());
         m_dayCounts.assign(m_assignments.size() * std::size_t(m_days), 0);
 
+        // At most one period of an assignment per sweep, larger shares first in every sweep.
         bool placedAny = true;
         while (placedAny) {
             placedAny = false;
             for (std::size_t a = 0; a < m_assignments.size(); ++a) {
-                if (m_placed[a] >= m_assignments[a].periods)
+                _Assignment &assignment = m_assignments[a];
+                if (assignment.placed >= assignment.periods || assignment.stuck)
                     continue;
-                const std::int64_t cap =
-                    dayCap(m_assignments[a], schoolClass, m_days, m_periodsPerDay);
-                if (placeOnePeriod(a, cap) || placeOnePeriod(a, m_periodsPerDay))
+                if (!assignment.cappedTryExhausted) {
+                    if (placeOnePeriod(a, assignment.dayCap)) {
+                        placedAny = true;
+                        continue;
+                    }
+                    assignment.cappedTryExhausted = true;
+                }
+                // With a cap of a whole day the second try would repeat the first.
+                if (assignment.dayCap < m_periodsPerDay && placeOnePeriod(a, m_periodsPerDay)) {
                     placedAny = true;
+                    continue;
+                }
+                assignment.stuck = true;
             }
         }
         return collectEntries(schoolClass);
     }
 
 private:
-    void collectAssignments(const SchoolClass &schoolClass, const QSet<QString> &knownSubjects)
+    void collectAssignments(const SchoolClass &schoolClass)
     {
         m_assignments.clear();
         for (const auto &[subjectId, slots] : schoolClass.subjectAssignments) {
-            if (!knownSubjects.contains(subjectId))
+            const auto subject = m_subjectNames.find(idView(subjectId));
+            if (subject == m_subjectNames.end())
                 continue;
             for (const auto &slot : slots) {
                 if (slot.periods == 0)
                     continue;
                 m_assignments.push_back(_Assignment{
                     .subjectId = subjectId,
+                    .subjectName = subject->second,
                     .teacherId = slot.teacherId,
                     .periods = slot.periods,
                     .busyRow = m_busy.rowOf(slot.teacherId),
@@ -206,30 +286,31 @@ private:
                          [](const _Assignment &first, const _Assignment &second) {
                              return second.periods < first.periods;
                          });
+        // In sorted order, so that a week that cannot take a share names the share that would
+        // have been placed first.
+        for (_Assignment &assignment : m_assignments)
+            if (assignment.periods > 0)
+                assignment.dayCap = dayCap(assignment, schoolClass, m_days, m_periodsPerDay);
     }
 
-    // One try: the first cell of a freshly shuffled copy of the cell list that is free, where
-    // the teacher is free, and on a day that has not reached the limit.
+    // One try: a free cell where the teacher is free, on a day that has not reached the limit,
+    // every such cell equally likely.
     bool placeOnePeriod(std::size_t a, std::int64_t dayLimit)
     {
-        std::copy(m_cells.begin(), m_cells.end(), m_tryCells.begin());
-        shuffleInPlace(m_tryCells, m_random);
-
-        const _Assignment &assignment = m_assignments[a];
+        _Assignment &assignment = m_assignments[a];
         std::int64_t *dayCounts = m_dayCounts.data() + a * std::size_t(m_days);
-        for (const std::size_t cell : m_tryCells) {
-            if (m_owner[cell] != kNoAssignment)
-                continue;
-            const std::int64_t day = m_cellDay[cell];
-            if (dayCounts[day] >= dayLimit || m_busy.isBusy(assignment.busyRow, m_cellKey[cell]))
-                continue;
-            m_owner[cell] = std::int64_t(a);
-            m_busy.markBusy(assignment.busyRow, m_cellKey[cell]);
-            ++dayCounts[day];
-            ++m_placed[a];
-            return true;
-        }
-        return false;
+        const std::optional<std::size_t> cell =
+            m_freeCells.takeFirstFitting(m_random, [&](std::size_t candidate) {
+                return dayCounts[m_cellDay[candidate]] < dayLimit &&
+                       !m_busy.isBusy(assignment.busyRow, m_cellKey[candidate]);
+            });
+        if (!cell)
+            return false;
+        m_owner[*cell] = std::int64_t(a);
+        m_busy.markBusy(assignment.busyRow, m_cellKey[*cell]);
+        ++dayCounts[m_cellDay[*cell]];
+        ++assignment.placed;
+        return true;
     }
 
     ClassTimetable collectEntries(const SchoolClass &schoolClass) const
@@ -238,15 +319,16 @@ private:
         entries.reserve(qsizetype(m_days));
         std::size_t cell = 0;
         for (std::int64_t d = 0; d < m_days; ++d) {
-            QList<TimetableEntry> row;
-            row.reserve(qsizetype(m_periodsPerDay));
-            for (std::int64_t p = 0; p < m_periodsPerDay; ++p, ++cell) {
-                TimetableEntry entry{.day = d, .period = p, .subjectId = {}, .teacherId = {}};
+            // Sized up front and filled in place: a large school has a hundred thousand cells.
+            QList<TimetableEntry> row(static_cast<qsizetype>(m_periodsPerDay));
+            TimetableEntry *entry = row.data();
+            for (std::int64_t p = 0; p < m_periodsPerDay; ++p, ++cell, ++entry) {
+                entry->day = d;
+                entry->period = p;
                 if (const std::int64_t owner = m_owner[cell]; owner != kNoAssignment) {
-                    entry.subjectId = m_assignments[std::size_t(owner)].subjectId;
-                    entry.teacherId = m_assignments[std::size_t(owner)].teacherId;
+                    entry->subjectId = m_assignments[std::size_t(owner)].subjectId;
+                    entry->teacherId = m_assignments[std::size_t(owner)].teacherId;
                 }
-                row.append(std::move(entry));
             }
             entries.append(std::move(row));
         }
@@ -255,19 +337,17 @@ private:
 
     const std::int64_t m_days;
     const std::int64_t m_periodsPerDay;
-    std::mt19937_64 &m_random;
+    RandomSource &m_random;
     _BusyTable &m_busy;
+    const _IdTable<const QString *> &m_subjectNames;
 
     // Indexed by cell (day × periodsPerDay + period).
     std::vector<std::int64_t> m_cellDay;
     std::vector<std::int64_t> m_cellKey;
     std::vector<std::int64_t> m_owner;
-    // The class's shuffled cell list and the copy that each try shuffles again.
-    std::vector<std::size_t> m_cells;
-    std::vector<std::size_t> m_tryCells;
+    _FreeCells m_freeCells;
 
     std::vector<_Assignment> m_assignments;
-    std::vector<std::int64_t> m_placed;
     // Periods placed per assignment and day, one row of `days` counts per assignment.
     std::vector<std::int64_t> m_dayCounts;
 };
@@ -287,15 +367,17 @@ QList<ClassTimetable> TimetableGenerator::generate(const QList<SchoolClass> &cla
     const std::int64_t periodsPerDay = school.periodsPerDay;
     checkWeekShape(days, periodsPerDay);
 
-    std::mt19937_64 random = freshRandomSource();
-    _BusyTable busy(teachers, days, periodsPerDay);
-    QSet<QString> knownSubjects;
+    RandomSource random = freshRandomSource();
+    _BusyTable busy(teachers, busyKeySpan(days, periodsPerDay));
+    // A later subject with an id already seen replaces the earlier one.
+    _IdTable<const QString *> subjectNames;
+    subjectNames.reserve(std::size_t(subjects.size()));
     for (const auto &subject : subjects)
-        knownSubjects.insert(subject.id);
+        subjectNames[idView(subject.id)] = &subject.name;
 
-    _ClassGenerator generator(days, periodsPerDay, random, busy);
+    _ClassGenerator generator(days, periodsPerDay, random, busy, subjectNames);
     result.reserve(classes.size());
     for (const auto &schoolClass : classes)
-        result.append(generator.generate(schoolClass, knownSubjects));
+        result.append(generator.generate(schoolClass));
     return result;
 }

@@ -79,6 +79,9 @@ TEST_F(HomeScreenGenerationTest, GeneratorErrorShowsTheRedMessageAndLeavesNoSect
 
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->text(), *expected);
+    // The user's names, not the ids the records are kept under.
+    EXPECT_TRUE(bar->text().contains(QStringLiteral("subject \"Maths\" in class \"7A\"")))
+        << bar->text().toStdString();
     EXPECT_EQ(bar->backgroundColor(), theme::color(theme::errorRed));
     EXPECT_EQ(generateButton()->text(), QStringLiteral("Generate Timetable"));
     EXPECT_TRUE(provider->timetables().isEmpty());

@@ -93,18 +93,81 @@ INSTANTIATE_TEST_SUITE_P(
                     WeekShapeCase{"NoPeriodsWithoutShares", 5, 0, 2, Share::None, false, 5}),
     caseName<WeekShapeCase>);
 
-TEST(TimetableGenerator, FailureNamesTheProblem)
+// The message reaches the user, who knows subjects and classes by their names.
+struct FailureTextCase
 {
+    const char *name;
+    std::int64_t days;
+    std::int64_t periodsPerDay;
+    QString subjectName;
+    QString className;
+    QStringList expectedParts;
+};
+
+void PrintTo(const FailureTextCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+using FailureText = testing::TestWithParam<FailureTextCase>;
+
+TEST_P(FailureText, NamesTheShareThatCannotBePlaced)
+{
+    const FailureTextCase &c = GetParam();
+    const QString subjectId = QStringLiteral("5f0c6d1e-0b7e-4d9a-9a51-2f1d3c4b5a69");
+    const QString classId = QStringLiteral("c2a4e6f8-1b3d-4f5a-8c7e-9d0b1a2c3e4f");
+    const SchoolClass schoolClass{
+        .id = classId,
+        .name = c.className,
+        .subjectAssignments = {{subjectId, {SubjectTeacherSlot{.teacherId = "t1", .periods = 3}}}}};
+    const QList<Subject> subjectList{
+        Subject{.id = subjectId, .name = c.subjectName, .periodsPerWeek = 3, .colorIndex = 0}};
     try {
-        TimetableGenerator::generate({classWithShare("1A", Share::Positive)}, week(0, 8),
-                                     subjects({"math"}), {});
-        FAIL() << "a week without days cannot take two periods";
+        TimetableGenerator::generate({schoolClass}, week(c.days, c.periodsPerDay), subjectList,
+                                     teachers({"t1"}));
+        FAIL() << "the week cannot take the share";
     } catch (const TimetableGenerationError &error) {
         const QString message = QString::fromStdString(error.what());
-        EXPECT_TRUE(message.contains("no days")) << error.what();
-        EXPECT_TRUE(message.contains("1A")) << error.what();
+        for (const QString &part : c.expectedParts)
+            EXPECT_TRUE(message.contains(part)) << error.what() << " lacks " << part.toStdString();
+        if (!c.subjectName.isEmpty()) {
+            EXPECT_FALSE(message.contains(subjectId)) << error.what();
+        }
+        if (!c.className.isEmpty()) {
+            EXPECT_FALSE(message.contains(classId)) << error.what();
+        }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    TimetableGenerator, FailureText,
+    testing::Values(
+        FailureTextCase{"NoDaysByName",
+                        0,
+                        8,
+                        "Mathematics",
+                        "7A",
+                        {"no days", "3 periods", "subject \"Mathematics\"", "class \"7A\""}},
+        FailureTextCase{"NoPeriodsByName",
+                        5,
+                        0,
+                        "Mathematics",
+                        "7A",
+                        {"no periods", "subject \"Mathematics\"", "class \"7A\""}},
+        FailureTextCase{"UnnamedSubjectById",
+                        0,
+                        8,
+                        "",
+                        "7A",
+                        {"subject \"5f0c6d1e-0b7e-4d9a-9a51-2f1d3c4b5a69\"", "class \"7A\""}},
+        FailureTextCase{
+            "UnnamedClassById",
+            0,
+            8,
+            "Mathematics",
+            "",
+            {"subject \"Mathematics\"", "class \"c2a4e6f8-1b3d-4f5a-8c7e-9d0b1a2c3e4f\""}}),
+    caseName<FailureTextCase>);
 
 TEST(TimetableGenerator, EmptyClassListGivesNoTimetables)
 {
