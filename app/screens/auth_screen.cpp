@@ -8,6 +8,7 @@
 #include <account_provider.h>
 #include <card.h>
 #include <material_icons.h>
+#include <return_key.h>
 #include <style.h>
 #include <theme.h>
 
@@ -102,8 +103,8 @@ void AuthScreen::_buildPage()
 
     auto *content = new QWidget(scroll);
     auto *rows = new QVBoxLayout(content);
-    rows->setContentsMargins(theme::pagePadding * 2, theme::pagePadding * 2,
-                             theme::pagePadding * 2, theme::pagePadding * 2);
+    rows->setContentsMargins(theme::pagePadding * 2, theme::pagePadding * 2, theme::pagePadding * 2,
+                             theme::pagePadding * 2);
     rows->addStretch(1);
 
     auto *column = new QWidget(content);
@@ -162,7 +163,7 @@ QWidget *AuthScreen::_buildCard()
     form->addWidget(_heading);
     form->addSpacing(4);
 
-    _name = _inputDec(QStringLiteral("Full Name"), icons::personOutline, QStringLiteral("nameField"));
+    _name = _inputDec(QStringLiteral("Full Name"), icons::person, QStringLiteral("nameField"));
     _email = _inputDec(QStringLiteral("Email Address"), icons::email, QStringLiteral("emailField"));
     _email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     _password = _inputDec(QStringLiteral("Password"), icons::lock, QStringLiteral("passwordField"));
@@ -184,6 +185,8 @@ QWidget *AuthScreen::_buildCard()
     _submitButton = new AuthSubmitButton(card);
     _submitButton->setObjectName(QStringLiteral("submitButton"));
     connect(_submitButton, &QPushButton::clicked, this, [this] { _startSubmit(); });
+    // Return in a field submits, as the button would; it is disabled while a request runs.
+    ReturnKey::setMainAction(this, _submitButton);
     form->addSpacing(4);
     form->addWidget(_submitButton);
 
@@ -205,8 +208,8 @@ QWidget *AuthScreen::_buildCard()
     registerRow->addStretch(1);
     registerRow->addWidget(styledLabel(QStringLiteral("Don't have an account?"),
                                        Style::TextStyle::Secondary, false, _loginLinks));
-    auto *registerLink = textButton(QStringLiteral("Register"), QStringLiteral("registerLink"),
-                                    _loginLinks);
+    auto *registerLink =
+        textButton(QStringLiteral("Register"), QStringLiteral("registerLink"), _loginLinks);
     QFont bold = registerLink->font();
     bold.setBold(true);
     registerLink->setFont(bold);
@@ -221,8 +224,8 @@ QWidget *AuthScreen::_buildCard()
     links->addWidget(forgotLink, 0, Qt::AlignHCenter);
     form->addWidget(_loginLinks);
 
-    _backToSignIn = textButton(QStringLiteral("Back to Sign In"), QStringLiteral("backToSignInLink"),
-                               card);
+    _backToSignIn =
+        textButton(QStringLiteral("Back to Sign In"), QStringLiteral("backToSignInLink"), card);
     _backToSignIn->setFont(bold);
     connect(_backToSignIn, &QPushButton::clicked, this, [this] { _setMode(AuthMode::login); });
     form->addWidget(_backToSignIn, 0, Qt::AlignHCenter);
@@ -286,8 +289,9 @@ bool AuthScreen::_validate()
     _name->setErrorText(registering ? authValidators::name(_name->text()) : QString());
     _email->setErrorText(authValidators::email(_email->text()));
     _password->setErrorText(withPassword ? authValidators::password(_password->text()) : QString());
-    _confirm->setErrorText(
-        registering ? authValidators::confirmation(_confirm->text(), _password->text()) : QString());
+    _confirm->setErrorText(registering
+                               ? authValidators::confirmation(_confirm->text(), _password->text())
+                               : QString());
     for (AuthTextField *field : {_name, _email, _password, _confirm})
         if (!field->errorText().isEmpty())
             return false;

@@ -115,7 +115,7 @@ void HomeScreen::_build()
 
     _appBar = new AppBar(QStringLiteral("Brevanto"), this);
     const QColor white = theme::color(theme::textOnDark);
-    _settingsAction = _appBar->addIconAction(MaterialIcons::icon(icons::settings, white),
+    _settingsAction = _appBar->addIconAction(MaterialIcons::outlineIcon(icons::settings, white),
                                              QStringLiteral("Settings"));
     _settingsAction->setObjectName(QStringLiteral("settingsAction"));
     connect(_settingsAction, &QToolButton::clicked, this, &HomeScreen::settingsRequested);

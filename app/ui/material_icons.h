@@ -57,4 +57,10 @@ public:
     static QPixmap pixmap(char16_t glyph, const QColor &color, int size = 24,
                           qreal devicePixelRatio = 2.0);
     static QIcon icon(char16_t glyph, const QColor &color, int size = 24);
+
+    // The glyph drawn as its outline only, a band of the given width along every edge of its
+    // shape, for icons whose outlined form the font lacks (the settings gear).
+    static QPixmap outlinePixmap(char16_t glyph, const QColor &color, int size = 24,
+                                 qreal devicePixelRatio = 2.0, qreal band = 1.5);
+    static QIcon outlineIcon(char16_t glyph, const QColor &color, int size = 24);
 };

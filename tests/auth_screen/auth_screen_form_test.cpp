@@ -4,6 +4,7 @@
 #include <auth_message_box.h>
 #include <circular_progress.h>
 
+#include <QApplication>
 #include <QSignalSpy>
 #include <QToolButton>
 
@@ -89,7 +90,8 @@ TEST_P(AuthScreenValidation, ShowsTheMessagesAndSendsOnlyAValidForm)
     ASSERT_TRUE(waitUntil([&] { return !server->requests().isEmpty(); }, 5000));
     const ProbeAuthServer::Request &sent = server->requests().first();
     EXPECT_EQ(sent.method, QString::fromUtf8(row.sentMethod));
-    EXPECT_EQ(sent.body.value(QStringLiteral("email")).toString(), QString::fromUtf8(row.sentEmail));
+    EXPECT_EQ(sent.body.value(QStringLiteral("email")).toString(),
+              QString::fromUtf8(row.sentEmail));
     if (row.mode != Mode::forgotPassword) {
         EXPECT_EQ(sent.body.value(QStringLiteral("password")).toString(),
                   QString::fromUtf8(row.password));
@@ -103,8 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ValidationCase{"LoginEmpty", Mode::login, "", "", "", "", "", "Enter email",
                        "Enter password", "", nullptr, nullptr},
-        ValidationCase{"EmailOfSpaces", Mode::login, "", "   ", "secret1", "", "", "Enter email", "",
-                       "", nullptr, nullptr},
+        ValidationCase{"EmailOfSpaces", Mode::login, "", "   ", "secret1", "", "", "Enter email",
+                       "", "", nullptr, nullptr},
         ValidationCase{"EmailWithoutAt", Mode::login, "", "ada.example.com", "secret1", "", "",
                        "Enter a valid email", "", "", nullptr, nullptr},
         ValidationCase{"PasswordOfFive", Mode::login, "", "ada@example.com", "12345", "", "", "",
@@ -115,9 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                        "", "", "", "accounts:signInWithPassword", "ada@example.com"},
         ValidationCase{"NameOfSpaces", Mode::register_, "   ", "ada@example.com", "secret1",
                        "secret1", "Enter your name", "", "", "", nullptr, nullptr},
-        ValidationCase{"ConfirmationOffByOne", Mode::register_, "Ada", "ada@example.com",
-                       "secret1", "secret2", "", "", "", "Passwords do not match", nullptr,
-                       nullptr},
+        ValidationCase{"ConfirmationOffByOne", Mode::register_, "Ada", "ada@example.com", "secret1",
+                       "secret2", "", "", "", "Passwords do not match", nullptr, nullptr},
         ValidationCase{"RegisterEmpty", Mode::register_, "", "", "", "", "Enter your name",
                        "Enter email", "Enter password", "", nullptr, nullptr},
         ValidationCase{"RegisterValid", Mode::register_, " Ada Lovelace ", " ada@example.com",
@@ -180,7 +181,8 @@ TEST_P(AuthScreenModes, SwitchShowsTheModeAndClearsMessages)
     EXPECT_EQ(child<QWidget>("registerLink")->isVisible(), row.mode == Mode::login);
     EXPECT_EQ(child<QWidget>("forgotPasswordLink")->isVisible(), row.mode == Mode::login);
     EXPECT_EQ(child<QWidget>("backToSignInLink")->isVisible(), row.mode != Mode::login);
-    for (const char *fieldName : {"nameField", "emailField", "passwordField", "confirmPasswordField"})
+    for (const char *fieldName :
+         {"nameField", "emailField", "passwordField", "confirmPasswordField"})
         EXPECT_EQ(errorOf(fieldName), QString()) << fieldName;
     EXPECT_FALSE(messageShown());
     EXPECT_EQ(field("emailField")->text(), QStringLiteral("not-an-address"));
@@ -274,4 +276,55 @@ TEST_F(AuthScreenForm, UserManualLinkWorksInEveryMode)
     goTo(Mode::forgotPassword);
     click("userManualButton");
     EXPECT_EQ(opened.count(), 3);
+}
+
+namespace {
+
+// Presses a key where the user's keyboard focus is, after moving it to the named control.
+void pressIn(QWidget *target, Qt::Key key)
+{
+    target->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(target->window()));
+    target->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), target);
+    QTest::keyClick(target, key);
+}
+
+} // namespace
+
+TEST_F(AuthScreenForm, ReturnInAFieldSubmitsTheFormOnceAsTheButtonWould)
+{
+    server->setHolding(true);
+    type("emailField", QStringLiteral("ada@example.com"));
+    type("passwordField", QStringLiteral("secret1"));
+    pressIn(field("passwordField"), Qt::Key_Return);
+    ASSERT_TRUE(waitUntil([&] { return !server->requests().isEmpty(); }, 5000));
+    EXPECT_EQ(server->requests().first().method, QStringLiteral("accounts:signInWithPassword"));
+
+    // The button is disabled while the sign-in runs, and so is the key.
+    QTest::keyClick(field("emailField"), Qt::Key_Enter, Qt::KeypadModifier);
+    QTest::qWait(200);
+    EXPECT_EQ(server->requests().size(), 1);
+    server->dropHeld();
+    ASSERT_TRUE(waitUntil([&] { return !provider->isLoading(); }, 5000));
+}
+
+TEST_F(AuthScreenForm, ReturnInAnInvalidFormShowsTheMessagesAndSendsNothing)
+{
+    goTo(Mode::forgotPassword);
+    type("emailField", QStringLiteral("ada"));
+    pressIn(field("emailField"), Qt::Key_Return);
+    EXPECT_EQ(errorOf("emailField"), QStringLiteral("Enter a valid email"));
+    QTest::qWait(200);
+    EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(AuthScreenForm, ReturnOnAFocusedLinkFollowsTheLinkInsteadOfSubmitting)
+{
+    type("emailField", QStringLiteral("ada@example.com"));
+    type("passwordField", QStringLiteral("secret1"));
+    pressIn(child<QPushButton>("registerLink"), Qt::Key_Return);
+    EXPECT_EQ(screen->mode(), Mode::register_);
+    QTest::qWait(200);
+    EXPECT_TRUE(server->requests().isEmpty());
 }

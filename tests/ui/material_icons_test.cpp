@@ -54,4 +54,34 @@ TEST(MaterialIconsTest, AnIconHasAFadedDisabledForm)
     EXPECT_LT(strongest, 110);
 }
 
+TEST(MaterialIconsTest, AnOutlineIsTheRimOfTheFilledGlyph)
+{
+    ASSERT_TRUE(MaterialIcons::load(QStringLiteral(BREVANTO_FONTS_DIR)));
+    const QColor white = theme::color(theme::textOnDark);
+    const QImage filled = MaterialIcons::pixmap(icons::settings, white, 24, 2.0).toImage();
+    const QImage outline = MaterialIcons::outlinePixmap(icons::settings, white, 24, 2.0).toImage();
+    ASSERT_EQ(outline.size(), filled.size());
+
+    int filledInk = 0;
+    int outlineInk = 0;
+    int outsideTheGlyph = 0;
+    for (int y = 0; y < filled.height(); ++y) {
+        for (int x = 0; x < filled.width(); ++x) {
+            const bool inFilled = filled.pixelColor(x, y).alpha() > 0;
+            const bool inOutline = outline.pixelColor(x, y).alpha() > 160;
+            filledInk += filled.pixelColor(x, y).alpha() > 160 ? 1 : 0;
+            outlineInk += inOutline ? 1 : 0;
+            outsideTheGlyph += inOutline && !inFilled ? 1 : 0;
+        }
+    }
+    // Every inked pixel of the outline lies on the gear, and the gear's body is hollow.
+    EXPECT_EQ(outsideTheGlyph, 0);
+    EXPECT_GT(outlineInk, filledInk / 4);
+    EXPECT_LT(outlineInk, filledInk * 4 / 5);
+    // Between the rim and the hub, where the filled gear is solid, the outline is empty.
+    const QPoint body(filled.width() / 2, filled.height() / 2 - 13);
+    EXPECT_GT(filled.pixelColor(body).alpha(), 200);
+    EXPECT_EQ(outline.pixelColor(body).alpha(), 0);
+}
+
 } // namespace
