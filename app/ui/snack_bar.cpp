@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QTimer>
 
 #include <algorithm>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr int widestBar = 640;
 constexpr int lowestBar = 48;
+constexpr const char *ticketProperty = "_brevantoSnackBarTickets";
 
 } // namespace
 
@@ -28,21 +30,27 @@ SnackBar *SnackBar::showMessage(QWidget *anchor, const QString &text, const QCol
                                 std::chrono::milliseconds duration)
 {
     QWidget *host = anchor->window();
-    if (SnackBar *previous = current(host))
-        previous->dismiss();
     auto *bar = new SnackBar(host, text, background, duration);
-    bar->_place();
-    bar->show();
-    bar->raise();
-    bar->_timer->start();
+    // Tickets count per window, so that the queue keeps the order of the calls.
+    const qulonglong ticket = host->property(ticketProperty).toULongLong();
+    host->setProperty(ticketProperty, ticket + 1);
+    bar->_ticket = ticket;
+    if (!current(host))
+        bar->_start();
     return bar;
 }
 
 SnackBar *SnackBar::current(QWidget *anchor)
 {
-    // A dismissed message leaves its window at once, so the window's only snack bar child is
-    // the one on screen.
-    return anchor->window()->findChild<SnackBar *>(QString(), Qt::FindDirectChildrenOnly);
+    // A dismissed message leaves its window at once, so the one started among the window's
+    // snack bars is the one on screen; the others wait their turn.
+    const auto bars =
+        anchor->window()->findChildren<SnackBar *>(QString(), Qt::FindDirectChildrenOnly);
+    for (SnackBar *bar : bars) {
+        if (bar->_started)
+            return bar;
+    }
+    return nullptr;
 }
 
 QColor SnackBar::colorFor(Kind kind)
@@ -75,6 +83,8 @@ SnackBar::SnackBar(QWidget *host, const QString &text, const QColor &background,
     _timer->setSingleShot(true);
     _timer->setInterval(duration);
     connect(_timer, &QTimer::timeout, this, &SnackBar::dismiss);
+    // Waits hidden for its turn, even when its window is shown only later.
+    hide();
 
     host->installEventFilter(this);
 }
@@ -88,12 +98,38 @@ void SnackBar::dismiss()
 {
     _timer->stop();
     hide();
+    QPointer<QWidget> host = _host;
     if (_host) {
         _host->removeEventFilter(this);
         setParent(nullptr);
         _host = nullptr;
     }
     deleteLater();
+    if (host && _started)
+        _showNext(host);
+}
+
+void SnackBar::_start()
+{
+    _started = true;
+    _place();
+    show();
+    raise();
+    _timer->start();
+}
+
+void SnackBar::_showNext(QWidget *host)
+{
+    if (current(host))
+        return;
+    const auto bars = host->findChildren<SnackBar *>(QString(), Qt::FindDirectChildrenOnly);
+    SnackBar *next = nullptr;
+    for (SnackBar *bar : bars) {
+        if (!next || bar->_ticket < next->_ticket)
+            next = bar;
+    }
+    if (next)
+        next->_start();
 }
 
 bool SnackBar::eventFilter(QObject *watched, QEvent *event)

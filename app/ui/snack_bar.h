@@ -11,7 +11,8 @@ class QLabel;
 class QTimer;
 
 // A short message at the bottom of the window, on its own colour, that goes away by itself.
-// A window shows one at a time: a new message replaces the one on screen.
+// A window shows one at a time: messages queue, and each shows for its whole time after the
+// one before it has gone.
 class SnackBar : public QWidget
 {
     Q_OBJECT
@@ -24,7 +25,8 @@ public:
         Error
     };
 
-    // Shows text at the bottom of anchor's window for the given time.
+    // Shows text at the bottom of anchor's window for the given time, at once when no other
+    // message shows there, otherwise once the messages before it have gone.
     static SnackBar *showMessage(QWidget *anchor, const QString &text, Kind kind = Kind::Neutral,
                                  std::chrono::milliseconds duration = theme::snackBarDuration);
     static SnackBar *showMessage(QWidget *anchor, const QString &text, const QColor &background,
@@ -37,7 +39,8 @@ public:
     QColor backgroundColor() const { return _background; }
     std::chrono::milliseconds duration() const { return _duration; }
 
-    // Takes the message off the screen at once; it is deleted on the next event-loop turn.
+    // Takes the message off the screen (or out of the queue) at once, and lets the next one
+    // show; it is deleted on the next event-loop turn.
     void dismiss();
 
 protected:
@@ -48,10 +51,15 @@ private:
     SnackBar(QWidget *host, const QString &text, const QColor &background,
              std::chrono::milliseconds duration);
     void _place();
+    void _start();
+    // Starts the oldest waiting message of host, unless one shows already.
+    static void _showNext(QWidget *host);
 
     QWidget *_host = nullptr;
     QLabel *_label = nullptr;
     QColor _background;
     std::chrono::milliseconds _duration;
     QTimer *_timer = nullptr;
+    qulonglong _ticket = 0;
+    bool _started = false;
 };

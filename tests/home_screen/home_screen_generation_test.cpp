@@ -4,10 +4,11 @@
 
 #include <timetable_generator.h>
 
+#include <QPointer>
 #include <QPushButton>
 
-#include <optional>
 #include "await_task.h"
+#include <optional>
 
 namespace {
 
@@ -180,39 +181,32 @@ TEST_F(HomeScreenGenerationTest, NoMessageWhenTheScreenIsGoneBeforeTheGeneration
     EXPECT_EQ(provider->timetables().size(), 2);
 }
 
-// Counts the messages that appear in a window, however quickly one replaces another.
-class SnackBarCounter : public QObject
-{
-public:
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        if (event->type() == QEvent::ChildPolished &&
-            qobject_cast<SnackBar *>(static_cast<QChildEvent *>(event)->child()))
-            ++count;
-        return QObject::eventFilter(watched, event);
-    }
-};
-
-TEST_F(HomeScreenGenerationTest, TwoQuickPressesGiveTwoRunsAndTwoMessages)
+TEST_F(HomeScreenGenerationTest, TwoQuickPressesGiveTwoRunsAndTwoMessagesOneAfterTheOther)
 {
     describeSchool();
-    SnackBarCounter counter;
-    screen->installEventFilter(&counter);
     QList<bool> generatingSeen;
     const auto listener =
         provider->addListener([&] { generatingSeen << provider->isGenerating(); });
 
     click(generateButton());
     click(generateButton());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return counter.count == 2; }, waitLimitMs));
-
+    ASSERT_TRUE(QTest::qWaitFor([&] { return generatingSeen.size() == 4; }, waitLimitMs));
     // The first run's end clears the mark although the second still runs.
     EXPECT_EQ(generatingSeen, (QList<bool>{true, true, false, false}));
-    EXPECT_EQ(SnackBar::current(screen.get())->text(),
-              QStringLiteral("Timetable generated successfully!"));
+
+    // Both messages are in the window, the second waiting for the first instead of replacing
+    // it.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return screen->findChildren<SnackBar *>().size() == 2; },
+                                waitLimitMs));
+    QPointer<SnackBar> first = SnackBar::current(screen.get());
+    ASSERT_FALSE(first.isNull());
+    EXPECT_TRUE(first->isVisible());
+    first->dismiss();
+    SnackBar *second = SnackBar::current(screen.get());
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first.data());
+    for (SnackBar *bar : {first.data(), second})
+        EXPECT_EQ(bar->text(), QStringLiteral("Timetable generated successfully!"));
     EXPECT_EQ(tiles(QStringLiteral("classTile")).size(), 2);
     provider->removeListener(listener);
 }

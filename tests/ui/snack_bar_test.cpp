@@ -1,6 +1,7 @@
 #include "snack_bar.h"
 #include "theme.h"
 
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTest>
@@ -74,17 +75,51 @@ TEST_F(SnackBarTest, SitsCentredAtTheBottomOfTheWindowAndFollowsItsSize)
     EXPECT_EQ(bar->width(), 500 - 2 * theme::snackBarMargin);
 }
 
-TEST_F(SnackBarTest, ANewMessageReplacesTheOneOnScreen)
+TEST_F(SnackBarTest, ASecondMessageWaitsUntilTheFirstHasShownForItsWholeTime)
 {
-    QPointer<SnackBar> first = SnackBar::showMessage(page, QStringLiteral("first"));
-    SnackBar *second = SnackBar::showMessage(page, QStringLiteral("second"), SnackBar::Kind::Error);
+    QElapsedTimer clock;
+    clock.start();
+    QPointer<SnackBar> first =
+        SnackBar::showMessage(page, QStringLiteral("first"), SnackBar::Kind::Neutral, 400ms);
+    QPointer<SnackBar> second =
+        SnackBar::showMessage(page, QStringLiteral("second"), SnackBar::Kind::Error, 400ms);
 
-    EXPECT_EQ(SnackBar::current(page), second);
-    EXPECT_EQ(window.findChildren<SnackBar *>().size(), 1);
-    ASSERT_FALSE(first.isNull());
-    EXPECT_FALSE(first->isVisible());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return first.isNull(); }, 2000));
+    EXPECT_EQ(SnackBar::current(page), first.data());
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_FALSE(second->isVisible());
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(page) == second.data(); }, 3000));
+    const qint64 secondShownAt = clock.elapsed();
+    // Coarse timers may fire up to 5 % early.
+    constexpr qint64 wholeTime = 380;
+    EXPECT_GE(secondShownAt, wholeTime);
+    EXPECT_TRUE(first.isNull() || !first->isVisible());
     EXPECT_TRUE(second->isVisible());
+    EXPECT_EQ(second->text(), QStringLiteral("second"));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 3000));
+    EXPECT_GE(clock.elapsed() - secondShownAt, wholeTime);
+    EXPECT_EQ(SnackBar::current(page), nullptr);
+}
+
+TEST_F(SnackBarTest, QueuedMessagesShowInTheOrderTheyCameAndDismissingMovesOn)
+{
+    QStringList shown;
+    QList<QPointer<SnackBar>> bars;
+    for (const char *text : {"one", "two", "three"})
+        bars << SnackBar::showMessage(page, QString::fromLatin1(text), SnackBar::Kind::Neutral,
+                                      10000ms);
+    // Taken out of the queue before its turn, a message never shows.
+    bars[1]->dismiss();
+    for (int i = 0; i < 2; ++i) {
+        SnackBar *now = SnackBar::current(page);
+        ASSERT_NE(now, nullptr);
+        EXPECT_TRUE(now->isVisible());
+        shown << now->text();
+        now->dismiss();
+    }
+    EXPECT_EQ(shown, (QStringList{QStringLiteral("one"), QStringLiteral("three")}));
+    EXPECT_EQ(SnackBar::current(page), nullptr);
 }
 
 TEST_F(SnackBarTest, GoesAwayAfterItsDurationAndNotBefore)
@@ -98,17 +133,6 @@ TEST_F(SnackBarTest, GoesAwayAfterItsDurationAndNotBefore)
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return bar.isNull(); }, 3000));
     EXPECT_EQ(SnackBar::current(page), nullptr);
-}
-
-TEST_F(SnackBarTest, AReplacedMessageDoesNotCutTheNewOneShort)
-{
-    SnackBar::showMessage(page, QStringLiteral("old"), SnackBar::Kind::Neutral, 100ms);
-    QPointer<SnackBar> fresh =
-        SnackBar::showMessage(page, QStringLiteral("new"), SnackBar::Kind::Neutral, 1000ms);
-    QTest::qWait(300);
-    ASSERT_FALSE(fresh.isNull());
-    EXPECT_TRUE(fresh->isVisible());
-    EXPECT_EQ(SnackBar::current(page), fresh.data());
 }
 
 TEST_F(SnackBarTest, StaysAboveAPageAddedWhileItShows)

@@ -43,6 +43,7 @@ int takeScreenshots(NavigationStack &stack, const QDir &dir)
     SnackBar::showMessage(&stack, QStringLiteral("Timetable generated successfully!"),
                           SnackBar::Kind::Success);
     ok = save(&stack, dir, QStringLiteral("snack_bar_success")) && ok;
+    SnackBar::current(&stack)->dismiss();
     SnackBar::showMessage(&stack, QStringLiteral("Error: no class has subjects"),
                           SnackBar::Kind::Error);
     ok = save(&stack, dir, QStringLiteral("snack_bar_error")) && ok;
