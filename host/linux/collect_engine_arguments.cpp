@@ -1,5 +1,7 @@
 #include "collect_engine_arguments.h"
 
+#include <engine_arguments.h>
+
 #include <QStringDecoder>
 
 namespace {
@@ -15,10 +17,8 @@ bool isValidUtf8(const QByteArray &bytes)
 
 QByteArrayList CollectEngineArguments(int argc, const char *const *argv)
 {
-    QByteArrayList arguments;
-    for (int index = 1; index < argc; ++index) {
-        const QByteArray bytes(argv[index]);
-        arguments.append(isValidUtf8(bytes) ? bytes : QByteArray());
-    }
-    return arguments;
+    return host::argumentsAfterProgramName<QByteArrayList>(argc, argv, [](const char *argument) {
+        const QByteArray bytes(argument);
+        return isValidUtf8(bytes) ? bytes : QByteArray();
+    });
 }

@@ -2,6 +2,7 @@
 #include "engine_host_window.h"
 
 #include <engine_project.h>
+#include <main_window_parameters.h>
 #include <guarded_application.h>
 
 #include <cstdio>
@@ -25,7 +26,9 @@ int main(int argc, char **argv)
     project.entrypointArguments = engineArguments;
 
     auto window = std::make_unique<EngineHostWindow>(std::move(project));
-    if (!window->open(QStringLiteral("brevanto"), QPoint(10, 10), QSize(1280, 720)))
+    constexpr host::LogicalPlacement placement = host::kMainWindowPlacement;
+    if (!window->open(QString::fromLatin1(host::kMainWindowTitle), QPoint(placement.x, placement.y),
+                      QSize(placement.width, placement.height)))
         return 1;
     window->setQuitWhenClosed(true);
 

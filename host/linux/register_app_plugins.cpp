@@ -1,13 +1,25 @@
 #include "register_app_plugins.h"
 
+#include <app_plugin_names.h>
 #include <cloud_firestore_plugin.h>
 #include <firebase_auth_plugin.h>
 #include <firebase_core_plugin.h>
 #include <plugin_registry.h>
 
+namespace {
+
+engine::PluginRegistrar *registrarFor(engine::PluginRegistry *registry, std::size_t position)
+{
+    const std::string_view name = host::kAppPluginNames[position];
+    return registry->registrarForPlugin(QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size())));
+}
+
+} // namespace
+
 void RegisterAppPlugins(engine::PluginRegistry *registry)
 {
-    CloudFirestorePluginRegisterWithRegistrar(registry->registrarForPlugin(QStringLiteral("CloudFirestorePlugin")));
-    FirebaseAuthPluginRegisterWithRegistrar(registry->registrarForPlugin(QStringLiteral("FirebaseAuthPlugin")));
-    FirebaseCorePluginRegisterWithRegistrar(registry->registrarForPlugin(QStringLiteral("FirebaseCorePlugin")));
+    static_assert(host::kLinkedAppPluginCount == 3);
+    CloudFirestorePluginRegisterWithRegistrar(registrarFor(registry, 0));
+    FirebaseAuthPluginRegisterWithRegistrar(registrarFor(registry, 1));
+    FirebaseCorePluginRegisterWithRegistrar(registrarFor(registry, 2));
 }

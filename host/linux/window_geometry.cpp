@@ -1,18 +1,9 @@
 #include "window_geometry.h"
 
-namespace {
-
-int scaled(int value, double factor)
-{
-    // The cast truncates toward zero, as a window manager expects whole pixels.
-    return static_cast<int>(value * factor);
-}
-
-} // namespace
+#include <main_window_parameters.h>
 
 QRect scaledWindowGeometry(QPoint origin, QSize size, double dotsPerInch)
 {
-    const double factor = dotsPerInch / 96.0;
-    return QRect(scaled(origin.x(), factor), scaled(origin.y(), factor), scaled(size.width(), factor),
-                 scaled(size.height(), factor));
+    return QRect(host::scaleToDpi(origin.x(), dotsPerInch), host::scaleToDpi(origin.y(), dotsPerInch),
+                 host::scaleToDpi(size.width(), dotsPerInch), host::scaleToDpi(size.height(), dotsPerInch));
 }
