@@ -1,0 +1,13 @@
+#pragma once
+
+// One line of what a stand-in saw, written straight to standard output, where the test reads it.
+// Unbuffered, so that lines from the program, the engine and the plug-ins keep their order.
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+void StandInRecord(const char *format, ...) __attribute__((format(printf, 1, 2)));
+
+#ifdef __cplusplus
+}
+#endif

@@ -1,0 +1,152 @@
+#include "wine_session.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+
+namespace {
+
+constexpr int kTimeoutMs = 30000;
+
+bool finish(QProcess &process, const QString &what, QString &error)
+{
+    if (!process.waitForFinished(kTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+        error = what + QStringLiteral(" did not end");
+        return false;
+    }
+    if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        error = what + QStringLiteral(" failed: ") + QString::fromUtf8(process.readAllStandardError());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QByteArrayList ProgramRun::startingWith(const QByteArray &prefix) const
+{
+    QByteArrayList found;
+    for (const QByteArray &record : records) {
+        if (record.startsWith(prefix))
+            found.append(record);
+    }
+    return found;
+}
+
+bool WineSession::start(QString &error)
+{
+    const QStringList displayArguments{QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-nolisten"),
+                                       QStringLiteral("tcp"), QStringLiteral("-screen"), QStringLiteral("0"),
+                                       QStringLiteral("3840x2160x24")};
+    if (!m_display.start(QStringLiteral("Xvfb"), displayArguments, error))
+        return false;
+    if (!m_folder.isValid()) {
+        error = QStringLiteral("no temporary folder");
+        return false;
+    }
+    if (!QDir(m_folder.path()).mkpath(QStringLiteral("prefix"))) {
+        error = QStringLiteral("cannot make the Wine prefix folder");
+        return false;
+    }
+    m_started = true;
+    // A server that outlives its last program by a few seconds: kept warm between runs, and gone
+    // soon even if this test is killed.
+    QProcess server;
+    server.setProcessEnvironment(environment());
+    server.start(QStringLiteral("wineserver"), {QStringLiteral("-p5")});
+    if (!finish(server, QStringLiteral("wineserver"), error))
+        return false;
+    if (!wine({QStringLiteral("wineboot"), QStringLiteral("--init")}, error))
+        return false;
+    // Without a window manager, an unmanaged window closes at once instead of after a stall; a
+    // crash ends the program instead of opening a dialog that nobody closes.
+    return importRegistry("[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]\n"
+                          "\"Managed\"=\"N\"\n\n"
+                          "[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"
+                          "\"ShowCrashDialog\"=dword:00000000\n",
+                          error);
+}
+
+WineSession::~WineSession()
+{
+    if (!m_started)
+        return;
+    QProcess server;
+    server.setProcessEnvironment(environment());
+    server.start(QStringLiteral("wineserver"), {QStringLiteral("-k")});
+    server.waitForFinished(kTimeoutMs);
+}
+
+QProcessEnvironment WineSession::environment() const
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const QString &key : environment.keys()) {
+        if (key.startsWith(QStringLiteral("WINE")) || key.startsWith(QStringLiteral("BREVANTO_")))
+            environment.remove(key);
+    }
+    environment.insert(QStringLiteral("WINEPREFIX"), m_folder.filePath(QStringLiteral("prefix")));
+    environment.insert(QStringLiteral("WINEARCH"), QStringLiteral("win64"));
+    environment.insert(QStringLiteral("HOME"), m_folder.path());
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+    environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all,err+module"));
+    // dwmapi from the program's folder: the stand-in that records the title bar's attributes.
+    environment.insert(QStringLiteral("WINEDLLOVERRIDES"),
+                       QStringLiteral("mscoree,mshtml=;winemenubuilder.exe=d;dwmapi=n,b"));
+    environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + m_display.address());
+    return environment;
+}
+
+bool WineSession::wine(const QStringList &arguments, QString &error)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment());
+    process.setWorkingDirectory(m_folder.path());
+    process.start(QStringLiteral(BREVANTO_WINE), arguments);
+    return finish(process, arguments.join(QLatin1Char(' ')), error);
+}
+
+bool WineSession::importRegistry(const QByteArray &entries, QString &error)
+{
+    QFile file(m_folder.filePath(QStringLiteral("settings.reg")));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
+        || file.write("REGEDIT4\n\n" + entries + "\n") < 0) {
+        error = QStringLiteral("cannot write ") + file.fileName();
+        return false;
+    }
+    file.close();
+    return wine({QStringLiteral("regedit"), QStringLiteral("/S"), QStringLiteral("settings.reg")}, error);
+}
+
+ProgramRun WineSession::run(const QString &program, const ProgramStart &start)
+{
+    ProgramRun result;
+    QByteArray settings = "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"LogPixels\"=dword:"
+                          + QByteArray::number(start.dpi, 16).rightJustified(8, '0') + "\n\n"
+                          + "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize]\n"
+                          + "\"AppsUseLightTheme\"=";
+    settings += start.lightTheme ? "dword:" + QByteArray::number(*start.lightTheme, 16).rightJustified(8, '0') : "-";
+    settings += '\n';
+    if (!importRegistry(settings, result.errors))
+        return result;
+
+    QProcess process;
+    QProcessEnvironment environment = this->environment();
+    environment.insert(QStringLiteral("BREVANTO_STAND_IN_ENGINE"), start.engineScript);
+    process.setProcessEnvironment(environment);
+    process.setWorkingDirectory(m_folder.path());
+    process.start(QStringLiteral(BREVANTO_WINE), QStringList{program} + start.arguments);
+    if (!process.waitForFinished(kTimeoutMs)) {
+        process.kill();
+        process.waitForFinished();
+    } else if (process.exitStatus() == QProcess::NormalExit) {
+        result.exitCode = process.exitCode();
+    }
+    result.records = process.readAllStandardOutput().split('\n');
+    if (!result.records.isEmpty() && result.records.constLast().isEmpty())
+        result.records.removeLast();
+    result.errors = QString::fromUtf8(process.readAllStandardError());
+    return result;
+}
