@@ -1,52 +1,10 @@
 #pragma once
 
-#include <QString>
-#include <QWidget>
+#include <text_field.h>
 
-class QAction;
-class QIcon;
-class QLabel;
-class QLineEdit;
-class QToolButton;
-
-// One field of the sign-in form: an outlined box with a leading icon, its label floating on the
-// top border once the box holds text or the focus, an optional control at its end, and the
-// validation message under it. The message is set only by the form, never while typing.
-class AuthTextField : public QWidget
+// A field of the sign-in form: the shared outlined field in its neutral colours.
+class AuthTextField : public TextField
 {
-    Q_OBJECT
-
 public:
-    // objectName names the line edit; the field, its message and its end control carry it
-    // with the suffixes "Box", "Error" and "Trailing", so that tests and tools find them.
-    // The field is hidden with its box.
-    AuthTextField(const QString &label, char16_t icon, const QString &objectName,
-                  QWidget *parent = nullptr);
-
-    QLineEdit *lineEdit() const { return _edit; }
-    QString text() const;
-    QString label() const { return _label; }
-
-    // A control at the end of the box; the field has at most one.
-    QAction *addTrailingAction(const QIcon &icon);
-    QToolButton *trailingButton() const { return _trailing; }
-
-    QString errorText() const { return _errorText; }
-    void setErrorText(const QString &message);
-    void clearError() { setErrorText(QString()); }
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
-    void _placeOverlays();
-    void _updateFloatingLabel();
-
-    QString _label;
-    QString _errorText;
-    QLineEdit *_edit = nullptr;
-    QWidget *_floatingLabel = nullptr;
-    QToolButton *_trailing = nullptr;
-    QLabel *_error = nullptr;
+    using TextField::TextField;
 };

@@ -1,6 +1,7 @@
 #include "home_screen.h"
 
 #include "app_bar.h"
+#include "badge.h"
 #include "confirmation_dialog.h"
 #include "home_generate_button.h"
 #include "home_header.h"
@@ -16,7 +17,6 @@
 #include <school_provider.h>
 
 #include <QHBoxLayout>
-#include <QMetaMethod>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -26,7 +26,6 @@
 
 #include <QCoroTask>
 
-#include <cstdio>
 #include <exception>
 #include <utility>
 
@@ -46,17 +45,6 @@ QString errorText(const QString &what)
     return QStringLiteral("Error: ") + what;
 }
 
-QString describe(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 // Free functions rather than members: after each wait the screen may be gone, and only the
 // guard and the holder they were given may be touched.
 QCoro::Task<> generateAndReport(QPointer<HomeScreen> screen,
@@ -71,7 +59,7 @@ QCoro::Task<> generateAndReport(QPointer<HomeScreen> screen,
     if (!screen)
         co_return;
     if (failure)
-        SnackBar::showMessage(screen, errorText(describe(failure)), SnackBar::Kind::Error);
+        SnackBar::showMessage(screen, errorText(describeError(failure)), SnackBar::Kind::Error);
     else
         SnackBar::showMessage(screen, generatedText(), SnackBar::Kind::Success);
 }
@@ -85,19 +73,10 @@ QCoro::Task<> resetWhenConfirmed(QPointer<HomeScreen> screen,
         co_await provider->clearAll();
 }
 
-// The first character of a name, a whole one even outside the basic plane.
-QString initialOf(const QString &name)
-{
-    if (name.isEmpty())
-        return QStringLiteral("?");
-    const qsizetype length = name.at(0).isHighSurrogate() && name.size() > 1 ? 2 : 1;
-    return name.left(length).toUpper();
-}
-
 } // namespace
 
 HomeScreen::HomeScreen(std::shared_ptr<SchoolProvider> provider, QWidget *parent)
-    : QWidget(parent), _provider(std::move(provider))
+    : ScreenPage(parent), _provider(std::move(provider))
 {
     setObjectName(QStringLiteral("homeScreen"));
     _build();
@@ -315,7 +294,7 @@ QWidget *HomeScreen::_buildTeacherTimetablesSection()
     const QList<SchoolClass> classes = _provider->classes();
     for (const Teacher &teacher : _provider->teachers()) {
         const HomeTeacherLoad load = HomeTeacherLoad::of(teacher.id, timetables, classes);
-        auto *tile = HomeTimetableTile::withLetter(initialOf(teacher.name), theme::teachersAccent,
+        auto *tile = HomeTimetableTile::withLetter(badge::initialOf(teacher.name), theme::teachersAccent,
                                                    teacher.name, load.summary());
         tile->setObjectName(QStringLiteral("teacherTile"));
         connect(tile, &Card::clicked, this,
@@ -327,44 +306,15 @@ QWidget *HomeScreen::_buildTeacherTimetablesSection()
 
 void HomeScreen::_generate()
 {
-    _runUnawaited(generateAndReport(QPointer<HomeScreen>(this), _provider), "Generate");
+    runUnawaited(generateAndReport(QPointer<HomeScreen>(this), _provider), "Generate");
 }
 
 void HomeScreen::_confirmReset()
 {
-    _runUnawaited(
+    runUnawaited(
         resetWhenConfirmed(QPointer<HomeScreen>(this), _provider, QStringLiteral("Reset All Data"),
                            QStringLiteral("This will delete all schools, teachers, subjects, and "
                                           "classes. Are you sure?"),
                            QStringLiteral("Reset")),
         "Reset");
-}
-
-void HomeScreen::_runUnawaited(QCoro::Task<> task, const char *what)
-{
-    // Work that nobody awaits must not lose its failure with it.
-    [](QCoro::Task<> running, QPointer<HomeScreen> screen, const char *name) -> QCoro::Task<> {
-        try {
-            co_await std::move(running);
-        } catch (...) {
-            const std::exception_ptr error = std::current_exception();
-            if (screen) {
-                screen->_reportUncaught(error, name);
-            } else {
-                std::printf("[HomeScreen] %s failed: %s\n", name, qUtf8Printable(describe(error)));
-                std::fflush(stdout);
-            }
-        }
-    }(std::move(task), QPointer<HomeScreen>(this), what);
-}
-
-void HomeScreen::_reportUncaught(const std::exception_ptr &error, const char *what)
-{
-    // Without a listener the failure is at least logged.
-    if (isSignalConnected(QMetaMethod::fromSignal(&HomeScreen::uncaughtError))) {
-        Q_EMIT uncaughtError(error);
-        return;
-    }
-    std::printf("[HomeScreen] %s failed: %s\n", what, qUtf8Printable(describe(error)));
-    std::fflush(stdout);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "screen_page.h"
+
 #include <school_class.h>
 #include <timetable.h>
 
@@ -27,7 +29,7 @@ class SchoolProvider;
 //
 // The pages it opens are not its business: each destination is one signal, and whoever
 // places the screen on the navigation stack pushes the matching page.
-class HomeScreen : public QWidget
+class HomeScreen : public ScreenPage
 {
     Q_OBJECT
 
@@ -51,9 +53,6 @@ Q_SIGNALS:
     void classTimetableRequested(const SchoolClass &schoolClass, const ClassTimetable &timetable);
     // Opens the teachers' timetables on the given teacher's tab, or on the first without one.
     void teacherTimetablesRequested(const std::optional<QString> &initialTeacherId);
-    // A failure of work the screen started and nobody waits for, such as the reset's save. The
-    // screen shows nothing for it; the app's handler of uncaught asynchronous errors listens.
-    void uncaughtError(std::exception_ptr error);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -70,8 +69,6 @@ private:
     void _rebuildSections();
     void _generate();
     void _confirmReset();
-    void _runUnawaited(QCoro::Task<> task, const char *what);
-    void _reportUncaught(const std::exception_ptr &error, const char *what);
 
     std::shared_ptr<SchoolProvider> _provider;
     std::uint64_t _listenerId = 0;

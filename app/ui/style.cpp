@@ -1,6 +1,7 @@
 #include "style.h"
 
 #include <QAbstractButton>
+#include <QColor>
 #include <QLabel>
 #include <QStyle>
 #include <QWidget>
@@ -53,6 +54,17 @@ void Style::setFieldError(QWidget *field, bool error)
 {
     field->setProperty("error", error);
     repolish(field);
+}
+
+void Style::setTextColor(QLabel *label, const QColor &colour, bool italic)
+{
+    // A colour that the sheet cannot name in advance: the label's own rule wins over the
+    // application sheet for the properties it sets and keeps the rest (size, weight).
+    QString rule = QStringLiteral("color: %1;").arg(colour.name(QColor::HexRgb));
+    if (italic)
+        rule += QStringLiteral(" font-style: italic;");
+    if (label->styleSheet() != rule)
+        label->setStyleSheet(rule);
 }
 
 void Style::repolish(QWidget *widget)

@@ -1,8 +1,8 @@
-#include "auth_text_field.h"
+#include "text_field.h"
 
-#include <material_icons.h>
-#include <style.h>
-#include <theme.h>
+#include "material_icons.h"
+#include "style.h"
+#include "theme.h"
 
 #include <QAction>
 #include <QEvent>
@@ -57,9 +57,9 @@ private:
 
 } // namespace
 
-AuthTextField::AuthTextField(const QString &label, char16_t icon, const QString &objectName,
-                             QWidget *parent)
-    : QWidget(parent), _label(label)
+TextField::TextField(const QString &label, char16_t icon, const QString &objectName,
+                     QWidget *parent)
+    : QWidget(parent), _label(label), _icon(icon)
 {
     setObjectName(objectName + QStringLiteral("Box"));
     auto *layout = new QVBoxLayout(this);
@@ -69,8 +69,9 @@ AuthTextField::AuthTextField(const QString &label, char16_t icon, const QString 
     _edit = new QLineEdit(this);
     _edit->setObjectName(objectName);
     _edit->setPlaceholderText(label);
-    _edit->addAction(MaterialIcons::icon(icon, theme::color(theme::textSecondary), iconSize),
-                     QLineEdit::LeadingPosition);
+    _leading = _edit->addAction(
+        MaterialIcons::icon(icon, theme::color(theme::textSecondary), iconSize),
+        QLineEdit::LeadingPosition);
     _edit->installEventFilter(this);
     layout->addWidget(_edit);
 
@@ -89,12 +90,24 @@ AuthTextField::AuthTextField(const QString &label, char16_t icon, const QString 
     _updateFloatingLabel();
 }
 
-QString AuthTextField::text() const
+QString TextField::text() const
 {
     return _edit->text();
 }
 
-QAction *AuthTextField::addTrailingAction(const QIcon &icon)
+void TextField::setText(const QString &text)
+{
+    _edit->setText(text);
+}
+
+void TextField::setAccentColor(const QColor &accent)
+{
+    _accent = accent;
+    _leading->setIcon(MaterialIcons::icon(_icon, accent, iconSize));
+    _updateFloatingLabel();
+}
+
+QAction *TextField::addTrailingAction(const QIcon &icon)
 {
     QAction *action = _edit->addAction(icon, QLineEdit::TrailingPosition);
     // The line edit makes a tool button for the action; naming it lets it be found and pressed
@@ -109,7 +122,7 @@ QAction *AuthTextField::addTrailingAction(const QIcon &icon)
     return action;
 }
 
-void AuthTextField::setErrorText(const QString &message)
+void TextField::setErrorText(const QString &message)
 {
     _errorText = message;
     _error->setText(message);
@@ -118,7 +131,7 @@ void AuthTextField::setErrorText(const QString &message)
     _updateFloatingLabel();
 }
 
-bool AuthTextField::eventFilter(QObject *watched, QEvent *event)
+bool TextField::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == _edit && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         _updateFloatingLabel();
@@ -127,20 +140,20 @@ bool AuthTextField::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void AuthTextField::resizeEvent(QResizeEvent *event)
+void TextField::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     _placeOverlays();
 }
 
-void AuthTextField::_placeOverlays()
+void TextField::_placeOverlays()
 {
     // Over the start of the text, past the leading icon.
     const int x = _edit->x() + theme::fieldRadius + iconSize + labelPadding;
     _floatingLabel->move(x, _edit->y() - labelHalfHeight);
 }
 
-void AuthTextField::_updateFloatingLabel()
+void TextField::_updateFloatingLabel()
 {
     const bool focused = _edit->hasFocus();
     const bool floating = focused || !_edit->text().isEmpty();
@@ -150,7 +163,7 @@ void AuthTextField::_updateFloatingLabel()
     if (!_errorText.isEmpty())
         colour = theme::errorRed;
     else if (focused)
-        colour = theme::navy;
+        colour = _accent ? _accent->rgba() : theme::navy;
     static_cast<FloatingLabel *>(_floatingLabel)->setColor(theme::color(colour));
     _floatingLabel->setVisible(floating);
     _floatingLabel->raise();
