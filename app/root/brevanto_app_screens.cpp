@@ -6,6 +6,8 @@
 
 #include <auth_screen.h>
 #include <home_screen.h>
+#include <screen_page.h>
+#include <setup_routes.h>
 
 GateScreens BrevantoApp::productScreens()
 {
@@ -23,6 +25,10 @@ GateScreens BrevantoApp::productScreens()
         screen->setObjectName(QStringLiteral("homeScreen"));
         connect(screen, &HomeScreen::uncaughtError, screen,
                 [](std::exception_ptr error) { ErrorHooks::reportZoneError(error); });
+        SetupRoutes::attach(screen, m_holders.read<SchoolProvider>(), [](ScreenPage *page) {
+            connect(page, &ScreenPage::uncaughtError, page,
+                    [](std::exception_ptr error) { ErrorHooks::reportZoneError(error); });
+        });
         return screen;
     };
     return screens;

@@ -24,6 +24,15 @@ NavigationStack::NavigationStack(QWidget *rootPage, QWidget *parent) : QWidget(p
     _addPage(rootPage);
 }
 
+NavigationStack *NavigationStack::of(const QWidget *widget)
+{
+    for (QWidget *w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto *stack = qobject_cast<NavigationStack *>(w))
+            return stack;
+    }
+    return nullptr;
+}
+
 void NavigationStack::push(QWidget *page)
 {
     if (!page || _pages->indexOf(page) >= 0)
@@ -53,6 +62,11 @@ bool NavigationStack::pop()
     _pages->setCurrentWidget(now);
     Q_EMIT currentPageChanged(now);
     return true;
+}
+
+bool NavigationStack::popPage(const QWidget *page)
+{
+    return page && currentPage() == page && pop();
 }
 
 bool NavigationStack::canPop() const

@@ -14,9 +14,15 @@ public:
     // The stack takes ownership of rootPage and of every page pushed later.
     explicit NavigationStack(QWidget *rootPage, QWidget *parent = nullptr);
 
+    // The stack that holds widget, on any level of its page; null when there is none.
+    static NavigationStack *of(const QWidget *widget);
+
     void push(QWidget *page);
     // Removes the top page and deletes it on the next event-loop turn; false at the root.
     bool pop();
+    // Pops page only while it is the top one, so that a page closing itself late (after an
+    // awaited save) never takes another page with it.
+    bool popPage(const QWidget *page);
     bool canPop() const;
     int depth() const;
     QWidget *currentPage() const;

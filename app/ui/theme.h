@@ -41,6 +41,17 @@ inline constexpr QRgb warningOrange = 0xFFF57C00;
 inline constexpr QRgb scrim = 0xFF000000;
 inline constexpr double scrimOpacity = 0.32;
 
+// Set-up lists and forms: a class's count of assigned subjects, complete or not; the weekly
+// periods of a class against its week; a teacher's capacity.
+inline constexpr QRgb completeGreen = 0xFF43A047;
+inline constexpr QRgb incompleteOrange = 0xFFFB8C00;
+inline constexpr QRgb remainingGreen = 0xFF388E3C;
+inline constexpr QRgb overLimitBorder = 0xFFE57373;
+inline constexpr QRgb weekBorder = 0xFF9FA8DA;
+inline constexpr QRgb weekBar = 0xFF3F51B5;
+inline constexpr QRgb capacityContainer = 0xFFF3E5F5; // the light purple of the capacity bar
+inline constexpr QRgb swatchSelectedBorder = 0xFF000000;
+
 // Message boxes inside a form: a light fill, the status colour as border, dark text.
 inline constexpr QRgb errorContainer = 0xFFFFEBEE;
 inline constexpr QRgb onErrorContainer = 0xFFB71C1C;
