@@ -8,6 +8,7 @@
 #include <firebase_app.h>
 #include <firebase_auth.h>
 #include <firestore.h>
+#include <platform_binding.h>
 
 #include <QApplication>
 #include <QCoroTimer>
@@ -78,6 +79,7 @@ QCoro::Task<QPointer<BrevantoApp>> AppStartup::run(engine::Messenger *messenger,
                                                    AppStartupSettings settings)
 {
     bindUi(fontsDir);
+    PlatformBinding::bind(messenger, view);
     logBindingDone();
     ErrorHooks::install();
 

@@ -29,6 +29,8 @@ inline constexpr QRgb subjectsAccent = 0xFF2E7D32;
 inline constexpr QRgb teachersAccent = 0xFF6A1B9A;
 inline constexpr QRgb classesAccent = 0xFFE65100;
 inline constexpr QRgb savedTimetablesTeal = 0xFF00695C;
+// The teacher timetables' colour.
+inline constexpr QRgb deepPurple = 0xFF4A148C;
 
 // Snack bars and status marks.
 inline constexpr QRgb successGreen = 0xFF4CAF50;

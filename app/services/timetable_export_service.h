@@ -1,0 +1,52 @@
+#pragma once
+
+#include "class_timetable_pair.h"
+
+#include <school.h>
+#include <school_class.h>
+#include <subject.h>
+#include <teacher.h>
+#include <timetable.h>
+
+#include <QList>
+#include <QString>
+
+#include <qcoro/qcorotask.h>
+
+#include <memory>
+
+class QWidget;
+
+// Prints timetables through the system print dialog and exports a class timetable as a
+// spreadsheet handed to the desktop's sharing. Static operations only: the plug-ins are reached
+// through the messenger that PlatformBinding holds, and the printed page takes the width of
+// the window that holds the engine's view.
+//
+// Each operation completes once the print dialog or the share has been answered, and ends with
+// the error of whatever failed (capture, PDF, plug-in, temporary file); it shows no message.
+// A view taller than one A4 landscape page at full width continues on further pages, cut
+// between table rows.
+class TimetableExportService
+{
+public:
+    TimetableExportService() = delete;
+
+    static QCoro::Task<> printTimetable(School school, SchoolClass schoolClass, QList<Subject> subjects,
+                                        QList<Teacher> teachers, ClassTimetable timetable);
+    static QCoro::Task<> printTeacherTimetable(QList<SchoolClass> classes, School school, QList<Subject> subjects,
+                                               Teacher teacher, QList<ClassTimetable> timetables);
+    static QCoro::Task<> printFullTimetable(QList<ClassTimetablePair> rows, School school, QList<Subject> subjects,
+                                            QList<Teacher> teachers);
+
+    // Writes the class's week as a one-sheet workbook into the temporary directory and shares it.
+    static QCoro::Task<> exportToExcel(School school, SchoolClass schoolClass, QList<Subject> subjects,
+                                       QList<Teacher> teachers, ClassTimetable timetable, QString email);
+
+    // The first part of the exported file's name: the e-mail's local part, "_" and the school's
+    // name, every character but ASCII letters, digits and "_" replaced by "_".
+    static QString buildFileName(const QString &email, const QString &schoolName);
+
+private:
+    // Takes the view, captures it and hands the document to the print dialog.
+    static QCoro::Task<> _captureAndPrint(std::unique_ptr<QWidget> view);
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <class_timetable_pair.h>
+#include <school.h>
+#include <school_class.h>
+#include <subject.h>
+#include <teacher.h>
+#include <timetable.h>
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// Schools with generated-looking timetables, the same on every run, for the print and export
+// tests and benchmarks.
+namespace export_fixtures {
+
+struct SchoolData
+{
+    School school;
+    QList<Subject> subjects;
+    QList<Teacher> teachers;
+    QList<SchoolClass> classes;
+    QList<ClassTimetable> timetables;
+
+    QList<ClassTimetablePair> pairs() const
+    {
+        QList<ClassTimetablePair> rows;
+        for (qsizetype i = 0; i < classes.size(); ++i)
+            rows.append(ClassTimetablePair{classes[i], timetables[i]});
+        return rows;
+    }
+};
+
+// Class c's lesson in (day, period): every seventh cell is free, the others cycle through the
+// subjects, each subject taught by one of its teachers.
+inline TimetableEntry lesson(const SchoolData &data, int c, int day, int period, int teachersPerSubject)
+{
+    TimetableEntry entry{.day = day, .period = period};
+    if ((c + day * 3 + period) % 7 == 6)
+        return entry;
+    const int subject = (c + day + period * 2) % static_cast<int>(data.subjects.size());
+    entry.subjectId = data.subjects[subject].id;
+    entry.teacherId = data.teachers[subject * teachersPerSubject + c % teachersPerSubject].id;
+    return entry;
+}
+
+inline SchoolData school(int classCount, int days, int periods, int teachersPerSubject)
+{
+    static const QStringList subjectNames{
+        QStringLiteral("Mathematics"), QStringLiteral("English"),   QStringLiteral("Physics"),
+        QStringLiteral("Chemistry"),   QStringLiteral("Biology"),   QStringLiteral("History"),
+        QStringLiteral("Geography"),   QStringLiteral("Music"),     QStringLiteral("Art"),
+        QStringLiteral("French"),      QStringLiteral("Computing"), QStringLiteral("Sport"),
+    };
+    static const QStringList allDays{QStringLiteral("Monday"),   QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
+                                     QStringLiteral("Thursday"), QStringLiteral("Friday"),  QStringLiteral("Saturday")};
+    SchoolData data;
+    data.school.name = QStringLiteral("Riverside Secondary School");
+    data.school.timetableName = QStringLiteral("Autumn term");
+    data.school.numberOfDays = days;
+    data.school.periodsPerDay = periods;
+    data.school.dayNames = allDays.mid(0, days);
+    for (int s = 0; s < subjectNames.size(); ++s) {
+        data.subjects.append(Subject{.id = QStringLiteral("subject-%1").arg(s), .name = subjectNames[s], .colorIndex = s});
+        for (int t = 0; t < teachersPerSubject; ++t)
+            data.teachers.append(Teacher{.id = QStringLiteral("teacher-%1-%2").arg(s).arg(t),
+                                         .name = QStringLiteral("%1 Teacher %2").arg(subjectNames[s].left(4)).arg(t + 1),
+                                         .subjectIds = {data.subjects[s].id}});
+    }
+    for (int c = 0; c < classCount; ++c) {
+        const SchoolClass schoolClass{.id = QStringLiteral("class-%1").arg(c),
+                                      .name = QStringLiteral("Grade %1%2").arg(7 + c / 4).arg(QChar(u'A' + c % 4))};
+        ClassTimetable timetable{.classId = schoolClass.id};
+        for (int d = 0; d < days; ++d) {
+            QList<TimetableEntry> day;
+            for (int p = 0; p < periods; ++p)
+                day.append(lesson(data, c, d, p, teachersPerSubject));
+            timetable.entries.append(day);
+        }
+        data.classes.append(schoolClass);
+        data.timetables.append(timetable);
+    }
+    return data;
+}
+
+// One class, a five-day week of eight periods.
+inline SchoolData smallSchool()
+{
+    return school(1, 5, 8, 2);
+}
+
+// The largest school the app is made for: 60 classes, six days of ten periods.
+inline SchoolData largeSchool()
+{
+    return school(60, 6, 10, 5);
+}
+
+} // namespace export_fixtures
