@@ -2,7 +2,6 @@
 
 #include "app_bar.h"
 #include "badge.h"
-#include "confirmation_dialog.h"
 #include "home_generate_button.h"
 #include "home_header.h"
 #include "home_section.h"
@@ -62,15 +61,6 @@ QCoro::Task<> generateAndReport(QPointer<HomeScreen> screen,
         SnackBar::showMessage(screen, errorText(describeError(failure)), SnackBar::Kind::Error);
     else
         SnackBar::showMessage(screen, generatedText(), SnackBar::Kind::Success);
-}
-
-QCoro::Task<> resetWhenConfirmed(QPointer<HomeScreen> screen,
-                                 std::shared_ptr<SchoolProvider> provider, QString title,
-                                 QString text, QString confirmLabel)
-{
-    const bool yes = co_await ConfirmationDialog::ask(screen, title, text, confirmLabel);
-    if (yes)
-        co_await provider->clearAll();
 }
 
 } // namespace
@@ -311,10 +301,10 @@ void HomeScreen::_generate()
 
 void HomeScreen::_confirmReset()
 {
-    runUnawaited(
-        resetWhenConfirmed(QPointer<HomeScreen>(this), _provider, QStringLiteral("Reset All Data"),
-                           QStringLiteral("This will delete all schools, teachers, subjects, and "
-                                          "classes. Are you sure?"),
-                           QStringLiteral("Reset")),
-        "Reset");
+    runUnawaited(actWhenConfirmed(QPointer<QWidget>(this), QStringLiteral("Reset All Data"),
+                                  QStringLiteral("This will delete all schools, teachers, "
+                                                 "subjects, and classes. Are you sure?"),
+                                  QStringLiteral("Reset"),
+                                  [provider = _provider] { return provider->clearAll(); }),
+                 "Reset");
 }

@@ -1,5 +1,7 @@
 #include "screen_page.h"
 
+#include "confirmation_dialog.h"
+
 #include <QMetaMethod>
 #include <QPointer>
 
@@ -15,6 +17,14 @@ QString describeError(const std::exception_ptr &error)
     } catch (...) {
         return QStringLiteral("unknown error");
     }
+}
+
+QCoro::Task<> actWhenConfirmed(QPointer<QWidget> anchor, QString title, QString text,
+                               QString confirmLabel, std::function<QCoro::Task<>()> act)
+{
+    const bool yes = co_await ConfirmationDialog::ask(anchor, title, text, confirmLabel);
+    if (yes)
+        co_await act();
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include "home_screen.h"
 #include "navigation_stack.h"
 #include "school_setup_screen.h"
+#include "subjects_screen.h"
 
 #include <school_provider.h>
 
@@ -35,6 +36,9 @@ void attach(HomeScreen *home, std::shared_ptr<SchoolProvider> provider,
 {
     route(home, &HomeScreen::schoolSetupRequested,
           [](std::shared_ptr<SchoolProvider> p) { return new SchoolSetupScreen(std::move(p)); },
+          provider, opened);
+    route(home, &HomeScreen::subjectsRequested,
+          [](std::shared_ptr<SchoolProvider> p) { return new SubjectsScreen(std::move(p)); },
           provider, opened);
 }
 

@@ -78,6 +78,8 @@ ModalDialog::ModalDialog(QWidget *anchor, const QString &title)
     column->addLayout(_buttons);
 
     _host->installEventFilter(this);
+    // A body that grows or shrinks while open (a form adding rows) is placed again.
+    _body->installEventFilter(this);
     connect(anchor, &QObject::destroyed, this, [this] {
         // The page that asked is gone, so nobody wants the answer beyond "no".
         reject();
@@ -196,6 +198,8 @@ bool ModalDialog::event(QEvent *event)
 
 bool ModalDialog::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == _body && event->type() == QEvent::LayoutRequest && _open)
+        _place();
     if (watched == _host) {
         if (event->type() == QEvent::Resize && _open) {
             setGeometry(_host->rect());

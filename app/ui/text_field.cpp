@@ -69,9 +69,11 @@ TextField::TextField(const QString &label, char16_t icon, const QString &objectN
     _edit = new QLineEdit(this);
     _edit->setObjectName(objectName);
     _edit->setPlaceholderText(label);
-    _leading = _edit->addAction(
-        MaterialIcons::icon(icon, theme::color(theme::textSecondary), iconSize),
-        QLineEdit::LeadingPosition);
+    if (icon != 0) {
+        _leading = _edit->addAction(
+            MaterialIcons::icon(icon, theme::color(theme::textSecondary), iconSize),
+            QLineEdit::LeadingPosition);
+    }
     _edit->installEventFilter(this);
     layout->addWidget(_edit);
 
@@ -103,7 +105,8 @@ void TextField::setText(const QString &text)
 void TextField::setAccentColor(const QColor &accent)
 {
     _accent = accent;
-    _leading->setIcon(MaterialIcons::icon(_icon, accent, iconSize));
+    if (_leading)
+        _leading->setIcon(MaterialIcons::icon(_icon, accent, iconSize));
     _updateFloatingLabel();
 }
 
@@ -149,7 +152,7 @@ void TextField::resizeEvent(QResizeEvent *event)
 void TextField::_placeOverlays()
 {
     // Over the start of the text, past the leading icon.
-    const int x = _edit->x() + theme::fieldRadius + iconSize + labelPadding;
+    const int x = _edit->x() + theme::fieldRadius + (_leading ? iconSize + labelPadding : 0);
     _floatingLabel->move(x, _edit->y() - labelHalfHeight);
 }
 

@@ -24,7 +24,7 @@ class TextField : public QWidget
 public:
     // objectName names the line edit; the field, its message and its end control carry it
     // with the suffixes "Box", "Error" and "Trailing", so that tests and tools find them.
-    // The field is hidden with its box.
+    // The field is hidden with its box. An icon of 0 leaves the box without one.
     TextField(const QString &label, char16_t icon, const QString &objectName,
               QWidget *parent = nullptr);
 

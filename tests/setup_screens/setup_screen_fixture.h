@@ -1,6 +1,12 @@
 #pragma once
 
+#include "confirmation_dialog.h"
+#include "empty_state.h"
+#include "form_dialog.h"
+#include "list_card.h"
+#include "list_page.h"
 #include "navigation_stack.h"
+#include "text_field.h"
 #include "style_sheet.h"
 
 #include <key_value_store.h>
@@ -10,9 +16,11 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include "await_task.h"
 
@@ -20,7 +28,7 @@
 // own, over a real school holder whose store is a file in a fresh folder.
 class SetupScreenFixture : public ::testing::Test
 {
-protected:
+public:
     static constexpr int waitLimitMs = 5000;
 
     QTemporaryDir dir;
@@ -90,6 +98,72 @@ protected:
         QTest::keyClicks(edit, text);
     }
 
+    // The form dialog open over the window, if any.
+    FormDialog *formDialog() const
+    {
+        for (FormDialog *dialog : stack->findChildren<FormDialog *>())
+            if (dialog->isOpen())
+                return dialog;
+        return nullptr;
+    }
+    ConfirmationDialog *confirmation() const
+    {
+        for (ConfirmationDialog *dialog : stack->findChildren<ConfirmationDialog *>())
+            if (dialog->isOpen())
+                return dialog;
+        return nullptr;
+    }
+    bool waitForDialogsToClose() const
+    {
+        return waitUntil([this] { return !formDialog() && !confirmation(); });
+    }
+    void typeName(FormDialog *dialog, const QString &name) const
+    {
+        ASSERT_NE(dialog, nullptr);
+        retype(dialog->nameField()->lineEdit(), name);
+    }
+
+    // The cards of a list page, in list order.
+    template <typename Card = ListCard> QList<Card *> cards(QWidget *page) const
+    {
+        QList<Card *> shown;
+        auto *list = page->findChild<ListPage *>();
+        if (!list || list->emptyState()->isVisible())
+            return shown;
+        for (QWidget *card : list->listedCards())
+            if (auto *typed = qobject_cast<Card *>(card))
+                shown << typed;
+        return shown;
+    }
+    QStringList cardTexts(QWidget *page) const
+    {
+        QStringList texts;
+        for (ListCard *card : cards(page))
+            texts << card->name() + QStringLiteral(" | ") + card->detail();
+        return texts;
+    }
+
+    // The answers a confirmation can be given, and whether each one is a yes.
+    struct Answer
+    {
+        const char *name;
+        std::function<void(ConfirmationDialog *)> give;
+        bool yes;
+    };
+    static QList<Answer> answers()
+    {
+        return {
+            {"Cancel", [](ConfirmationDialog *d) { click(d->cancelButton()); }, false},
+            {"Escape", [](ConfirmationDialog *d) { QTest::keyClick(d, Qt::Key_Escape); }, false},
+            {"ClickBeside",
+             [](ConfirmationDialog *d) {
+                 QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4));
+             },
+             false},
+            {"Delete", [](ConfirmationDialog *d) { click(d->confirmButton()); }, true},
+        };
+    }
+
     // The school described through the holder's own operations.
     QString addSubject(const QString &name, std::int64_t periods = 3, std::int64_t colour = 0)
     {
@@ -108,3 +182,8 @@ protected:
         return provider->classes().last().id;
     }
 };
+
+inline void PrintTo(const SetupScreenFixture::Answer &answer, std::ostream *os)
+{
+    *os << answer.name;
+}
