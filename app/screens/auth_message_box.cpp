@@ -49,8 +49,8 @@ QColor AuthMessageBox::textColor() const
 
 int AuthMessageBox::heightForWidth(int width) const
 {
-    const QRect text = fontMetrics().boundingRect(QRect(0, 0, width - 2 * padding, 10000),
-                                                  textFlags, _text);
+    const QRect text =
+        fontMetrics().boundingRect(QRect(0, 0, width - 2 * padding, 10000), textFlags, _text);
     return text.height() + 2 * padding;
 }
 

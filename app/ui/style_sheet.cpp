@@ -53,7 +53,8 @@ QString fill(QString text)
         {"@tooltip@", css(theme::snackBarNeutral)},
         {"@fieldRadius@", QString::number(theme::fieldRadius)},
         {"@buttonRadius@", QString::number(theme::buttonHeight / 2)},
-        {"@buttonHeight@", QString::number(theme::buttonHeight)},
+        {"@buttonInnerHeight@", QString::number(theme::buttonHeight - 2 * theme::focusRingWidth)},
+        {"@ring@", QString::number(theme::focusRingWidth)},
     };
     for (const auto &[key, value] : values)
         text.replace(QLatin1String(key), value);
@@ -80,25 +81,34 @@ QLabel[onDark="true"][textStyle="secondary"] { color: @white75@; }
 QLabel[onDark="true"][textStyle="caption"] { color: @white60@; }
 
 QPushButton {
-    background-color: @navy@; color: white; border: none; border-radius: @buttonRadius@px;
-    min-height: @buttonHeight@px; padding: 0px 24px; font-size: 14px; font-weight: 600;
+    background-color: @navy@; color: white; border: @ring@px solid transparent;
+    border-radius: @buttonRadius@px; min-height: @buttonInnerHeight@px; padding: 0px 22px;
+    font-size: 14px; font-weight: 600;
 }
+QPushButton:focus { border-color: @white75@; }
 QPushButton:hover { background-color: @navyHover@; }
 QPushButton:pressed { background-color: @navyPressed@; }
 QPushButton:disabled { background-color: @disabledFill@; color: @disabledText@; }
-QPushButton[buttonKind="text"] { background: transparent; color: @navy@; padding: 0px 12px; }
+QPushButton[buttonKind="text"] { background: transparent; color: @navy@; padding: 0px 10px; }
 QPushButton[buttonKind="text"]:hover { background-color: @navyHoverOverlay@; }
+QPushButton[buttonKind="text"]:focus { border-color: @navy@; }
 QPushButton[buttonKind="text"]:disabled { background: transparent; color: @disabledText@; }
 QPushButton[buttonKind="outlined"] {
-    background: transparent; color: @navy@; border: 1px solid @outline@;
+    background: transparent; color: @navy@; border: 1px solid @outline@; padding: 1px 23px;
 }
 QPushButton[buttonKind="outlined"]:hover { background-color: @navyHoverOverlay@; }
+QPushButton[buttonKind="outlined"]:focus {
+    border: @ring@px solid @navy@; padding: 0px 22px;
+}
 QPushButton[buttonKind="tonal"] { background-color: @primaryContainer@; color: @onPrimaryContainer@; }
+QPushButton[buttonKind="tonal"]:focus { border-color: @onPrimaryContainer@; }
 
 QToolButton {
-    background: transparent; border: none; border-radius: 20px; padding: 8px; color: @text@;
+    background: transparent; border: @ring@px solid transparent; border-radius: 20px;
+    padding: 6px; color: @text@;
 }
 QToolButton:hover { background-color: @darkHover@; }
+QToolButton:focus { border-color: @navy@; }
 
 QLineEdit, QSpinBox, QDoubleSpinBox, QComboBox, QPlainTextEdit, QTextEdit {
     background-color: @surface@; color: @text@; border: 1px solid @outline@;
@@ -149,10 +159,12 @@ QMenu::item:selected { background-color: @primaryContainer@; }
 AppBar#appBar QLabel { color: white; font-size: 20px; font-weight: 700; }
 AppBar#appBar QToolButton { color: white; background: transparent; }
 AppBar#appBar QToolButton:hover { background-color: @whiteHover@; }
+AppBar#appBar QToolButton:focus { border-color: white; }
 AppBar#appBar QPushButton {
-    color: white; background: transparent; padding: 0px 12px; font-weight: 700;
+    color: white; background: transparent; padding: 0px 10px; font-weight: 700;
 }
 AppBar#appBar QPushButton:hover { background-color: @whiteHover@; }
+AppBar#appBar QPushButton:focus { border-color: white; }
 AppBar#appBar QTabBar::tab { color: @white60@; border-bottom: 3px solid transparent; }
 AppBar#appBar QTabBar::tab:selected { color: white; border-bottom: 3px solid white; }
 )";
@@ -162,6 +174,7 @@ const char *finalRules = R"(
 QLabel[textStyle="error"] { font-size: 12px; color: @error@; }
 QPushButton[onDark="true"][buttonKind="text"] { background: transparent; color: @white75@; }
 QPushButton[onDark="true"][buttonKind="text"]:hover { background-color: @whiteHover@; }
+QPushButton[onDark="true"][buttonKind="text"]:focus { border-color: white; }
 QPushButton[busy="true"]:disabled { background-color: @navy@; color: white; }
 )";
 
@@ -188,6 +201,10 @@ QString accentRules(const QColor &c, const std::function<QString(const QString &
                  QStringLiteral(" { background: transparent; color: %1; }").arg(colour)
           << on("QPushButton[buttonKind=\"outlined\"]") +
                  QStringLiteral(" { background: transparent; color: %1; }").arg(colour)
+          << on("QPushButton[buttonKind=\"text\"]:focus") +
+                 QStringLiteral(" { border-color: %1; }").arg(colour)
+          << on("QPushButton[buttonKind=\"outlined\"]:focus") +
+                 QStringLiteral(" { border-color: %1; }").arg(colour)
           << on("QPushButton[buttonKind=\"text\"]:hover") +
                  QStringLiteral(" { background-color: %1; }").arg(css(overlay))
           << on("QPushButton[buttonKind=\"outlined\"]:hover") +

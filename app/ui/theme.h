@@ -79,6 +79,8 @@ inline constexpr int cardElevation = 2;
 inline constexpr int cardPadding = 16;
 inline constexpr int appBarHeight = 64;
 inline constexpr int buttonHeight = 40;
+// The ring that marks the control with the keyboard focus, drawn inside its edge.
+inline constexpr int focusRingWidth = 2;
 inline constexpr int fieldRadius = 12;
 inline constexpr int snackBarRadius = 8;
 inline constexpr int snackBarMargin = 16;

@@ -1,4 +1,5 @@
 #include "auth_screen_fixture.h"
+#include "focus_stops.h"
 #include "probe_auth_server.h"
 
 #include <auth_message_box.h>
@@ -327,4 +328,17 @@ TEST_F(AuthScreenForm, ReturnOnAFocusedLinkFollowsTheLinkInsteadOfSubmitting)
     EXPECT_EQ(screen->mode(), Mode::register_);
     QTest::qWait(200);
     EXPECT_TRUE(server->requests().isEmpty());
+}
+
+TEST_F(AuthScreenForm, EveryTabStopShowsThatItHasTheFocusInEveryMode)
+{
+    for (const Mode mode : {Mode::login, Mode::register_}) {
+        if (mode == Mode::register_)
+            goTo(mode);
+        const QList<QWidget *> stops = focusStops::visitedByTab(screen);
+        // The fields, the password control, the submit button and the links.
+        EXPECT_GE(stops.size(), mode == Mode::login ? 6 : 7);
+        for (QWidget *stop : stops)
+            EXPECT_TRUE(focusStops::showsFocus(stop)) << focusStops::describe(stop);
+    }
 }
