@@ -98,7 +98,8 @@ void AuthScreen::_buildPage()
     auto *scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A window narrower than the form scrolls sideways rather than cutting it off.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Tab goes to the controls inside; the keys that scroll still reach the area from them.
     scroll->setFocusPolicy(Qt::NoFocus);
     outer->addWidget(scroll);

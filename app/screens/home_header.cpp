@@ -43,7 +43,6 @@ HomeHeader::HomeHeader(QWidget *parent) : QWidget(parent)
         icons::bookmark, theme::withOpacity(theme::textOnDark, 0.75), slotIconSize));
     _slotName = textLabel(Style::TextStyle::Secondary, _slotLine);
     _slotName->setObjectName(QStringLiteral("headerSlotName"));
-    _slotName->setWordWrap(false);
     slotRow->addWidget(bookmark);
     slotRow->addWidget(_slotName, 1);
     _slotLine->setVisible(false);

@@ -150,7 +150,9 @@ void HomeScreen::_build()
     scroll->setObjectName(QStringLiteral("homeScroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The column reflows down to a narrow width; a window narrower still scrolls sideways
+    // rather than cutting the cards off.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     // Tab goes to the controls inside; the keys that scroll still reach the area from them.
     scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);

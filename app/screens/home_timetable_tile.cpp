@@ -88,6 +88,8 @@ HomeTimetableTile::HomeTimetableTile(const QPixmap &circle, const QString &circl
 
     _title = new QLabel(title, this);
     _title->setTextFormat(Qt::PlainText);
+    // A long name takes more lines rather than widening the tile past a narrow window.
+    _title->setWordWrap(true);
     Style::setTextStyle(_title, Style::TextStyle::Title);
     _subtitleLabel = new QLabel(subtitle, this);
     _subtitleLabel->setTextFormat(Qt::PlainText);

@@ -1,6 +1,6 @@
 #include "auth_screen_fixture.h"
-#include "focus_stops.h"
 #include "probe_auth_server.h"
+#include "widget_checks.h"
 
 #include <auth_message_box.h>
 #include <circular_progress.h>
@@ -335,10 +335,28 @@ TEST_F(AuthScreenForm, EveryTabStopShowsThatItHasTheFocusInEveryMode)
     for (const Mode mode : {Mode::login, Mode::register_}) {
         if (mode == Mode::register_)
             goTo(mode);
-        const QList<QWidget *> stops = focusStops::visitedByTab(screen);
+        const QList<QWidget *> stops = widgetChecks::visitedByTab(screen);
         // The fields, the password control, the submit button and the links.
         EXPECT_GE(stops.size(), mode == Mode::login ? 6 : 7);
         for (QWidget *stop : stops)
-            EXPECT_TRUE(focusStops::showsFocus(stop)) << focusStops::describe(stop);
+            EXPECT_TRUE(widgetChecks::showsFocus(stop)) << widgetChecks::describe(stop);
+    }
+}
+
+TEST_F(AuthScreenForm, NothingIsCutOffInANarrowWindow)
+{
+    type("emailField", QStringLiteral("a.very.long.address.of.someone@example.com"));
+    for (const int width : {400, 320, 240, 200}) {
+        QWidget window;
+        window.resize(width, 700);
+        screen->setParent(&window);
+        screen->setGeometry(0, 0, width, 700);
+        window.show();
+        QTest::qWait(20);
+        const auto *scroll = screen->findChild<QScrollArea *>();
+        ASSERT_NE(scroll, nullptr);
+        EXPECT_EQ(widgetChecks::cutOff(scroll, screen).join(QStringLiteral(", ")).toStdString(), "")
+            << width;
+        screen->setParent(nullptr);
     }
 }

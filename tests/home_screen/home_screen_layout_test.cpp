@@ -1,7 +1,8 @@
 #include "home_screen_fixture.h"
 
-#include "focus_stops.h"
+#include "widget_checks.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -34,11 +35,49 @@ protected:
 TEST_F(HomeScreenLayoutTest, EveryTabStopShowsThatItHasTheFocus)
 {
     generateSchool();
-    const QList<QWidget *> stops = focusStops::visitedByTab(screen.get());
+    const QList<QWidget *> stops = widgetChecks::visitedByTab(screen.get());
     // The two app-bar actions, four cards, the button, three section buttons and four tiles.
     ASSERT_GE(stops.size(), 13);
     for (QWidget *stop : stops)
-        EXPECT_TRUE(focusStops::showsFocus(stop)) << focusStops::describe(stop);
+        EXPECT_TRUE(widgetChecks::showsFocus(stop)) << widgetChecks::describe(stop);
 }
+
+} // namespace
+
+namespace {
+
+class HomeScreenWidthTest : public HomeScreenLayoutTest, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(HomeScreenWidthTest, NothingIsCutOffAtThisWidth)
+{
+    generateSchool();
+    // As in the app's window, which sets its content's size without asking it.
+    QWidget window;
+    window.resize(GetParam(), 900);
+    screen->setParent(&window);
+    screen->setGeometry(0, 0, GetParam(), 900);
+    window.show();
+    QTest::qWait(20);
+    ASSERT_EQ(screen->width(), GetParam());
+
+    auto *scroll = child<QScrollArea>(QStringLiteral("homeScroll"));
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_EQ(widgetChecks::cutOff(scroll, screen.get()).join(QStringLiteral(", ")).toStdString(),
+              "");
+    EXPECT_GT(scroll->widget()->findChildren<HomeTimetableTile *>().size(), 2);
+    for (const char *action : {"settingsAction", "resetAction"}) {
+        const auto *button = child<QToolButton>(QString::fromLatin1(action));
+        EXPECT_LE(button->mapTo(screen.get(), QPoint(button->width(), 0)).x(), screen->width())
+            << action;
+    }
+    screen->setParent(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Widths, HomeScreenWidthTest, ::testing::Values(400, 360, 320, 240),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return std::to_string(info.param) + "px";
+                         });
 
 } // namespace

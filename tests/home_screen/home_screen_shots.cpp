@@ -85,6 +85,16 @@ int main(int argc, char **argv)
     auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("homeScroll"));
     if (scroll)
         ok = save(scroll->widget(), out, "home_generated_full") && ok;
+    // In a window that sets the screen's size as the app's window does, without asking it.
+    QWidget narrow;
+    narrow.resize(400, 720);
+    screen->setParent(&narrow);
+    screen->setGeometry(0, 0, 400, 720);
+    narrow.show();
+    ok = save(&narrow, out, "home_generated_400") && ok;
+    if (scroll)
+        ok = save(scroll->widget(), out, "home_generated_400_full") && ok;
+    screen->setParent(nullptr);
     screen.reset();
     provider->dispose();
     return ok ? 0 : 1;
