@@ -3,6 +3,7 @@
 #include "material_icons.h"
 #include "style_sheet.h"
 #include "theme.h"
+#include "window_tool_tips.h"
 
 #include <QApplication>
 #include <QDir>
@@ -83,4 +84,5 @@ void AppTheme::apply(QApplication &app, const QString &fontsDir)
     app.setFont(font);
     app.setPalette(materialPalette());
     app.setStyleSheet(applicationStyleSheet());
+    WindowToolTips::install(&app);
 }

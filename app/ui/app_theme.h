@@ -5,7 +5,7 @@
 class QApplication;
 
 // Gives the whole application its look once at start: the Roboto font from the assets, the
-// Material palette and the one style sheet.
+// Material palette, the one style sheet and tooltips drawn inside their window.
 class AppTheme
 {
 public:

@@ -152,6 +152,10 @@ QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; }
 QScrollBar::add-page, QScrollBar::sub-page { background: none; }
 
 QToolTip { background-color: @tooltip@; color: white; border: none; padding: 6px 8px; }
+QLabel#windowToolTip {
+    background-color: @tooltip@; color: white; border-radius: 4px; padding: 6px 8px;
+    font-size: 12px;
+}
 QMenu { background-color: @surface@; border: 1px solid @divider@; padding: 6px 0px; }
 QMenu::item { padding: 8px 24px; color: @text@; }
 QMenu::item:selected { background-color: @primaryContainer@; }
