@@ -4,6 +4,7 @@
 #include "navigation_stack.h"
 #include "school_setup_screen.h"
 #include "subjects_screen.h"
+#include "teachers_screen.h"
 
 #include <school_provider.h>
 
@@ -39,6 +40,9 @@ void attach(HomeScreen *home, std::shared_ptr<SchoolProvider> provider,
           provider, opened);
     route(home, &HomeScreen::subjectsRequested,
           [](std::shared_ptr<SchoolProvider> p) { return new SubjectsScreen(std::move(p)); },
+          provider, opened);
+    route(home, &HomeScreen::teachersRequested,
+          [](std::shared_ptr<SchoolProvider> p) { return new TeachersScreen(std::move(p)); },
           provider, opened);
 }
 

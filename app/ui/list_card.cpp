@@ -90,7 +90,13 @@ QString ListCard::detail() const
 
 void ListCard::setDetail(const QString &text)
 {
-    setDetail(text, theme::color(theme::textSecondary), false);
+    _detail->setText(text);
+    _detailColour = theme::color(theme::textSecondary);
+    _detailItalic = false;
+    // The secondary grey is the text style's own; a label without a sheet of its own polishes
+    // fastest, which counts in a list of a hundred cards.
+    if (!_detail->styleSheet().isEmpty())
+        _detail->setStyleSheet(QString());
 }
 
 void ListCard::setDetail(const QString &text, const QColor &colour, bool italic)

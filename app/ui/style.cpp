@@ -56,15 +56,15 @@ void Style::setFieldError(QWidget *field, bool error)
     repolish(field);
 }
 
-void Style::setTextColor(QLabel *label, const QColor &colour, bool italic)
+void Style::setTextColor(QWidget *widget, const QColor &colour, bool italic)
 {
     // A colour that the sheet cannot name in advance: the label's own rule wins over the
     // application sheet for the properties it sets and keeps the rest (size, weight).
     QString rule = QStringLiteral("color: %1;").arg(colour.name(QColor::HexRgb));
     if (italic)
         rule += QStringLiteral(" font-style: italic;");
-    if (label->styleSheet() != rule)
-        label->setStyleSheet(rule);
+    if (widget->styleSheet() != rule)
+        widget->setStyleSheet(rule);
 }
 
 void Style::repolish(QWidget *widget)

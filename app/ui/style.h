@@ -46,8 +46,9 @@ public:
     static void setPage(QWidget *page, Page kind = Page::Light);
     // An outlined field shown with the error colour, as after a failed validation.
     static void setFieldError(QWidget *field, bool error);
-    // A status text in its own colour (and italics), over the colour of its text style.
-    static void setTextColor(QLabel *label, const QColor &colour, bool italic = false);
+    // A status text (a label, a drop-down's text) in its own colour (and italics), over the
+    // colour of its text style.
+    static void setTextColor(QWidget *widget, const QColor &colour, bool italic = false);
 
 private:
     static void repolish(QWidget *widget);

@@ -128,6 +128,15 @@ QComboBox QAbstractItemView {
     selection-color: @text@; outline: none; padding: 4px;
 }
 
+QCheckBox { spacing: 10px; color: @text@; font-size: 14px; }
+QCheckBox::indicator {
+    width: 18px; height: 18px; border: 2px solid @textSecondary@; border-radius: 3px;
+    background: @surface@;
+}
+QCheckBox::indicator:checked {
+    background-color: @navy@; border-color: @navy@; image: url(:/brevanto/ui/icons/check.svg);
+}
+
 QSlider { min-height: 24px; }
 QSlider::groove:horizontal { height: 4px; background: @primaryContainer@; border-radius: 2px; }
 QSlider::sub-page:horizontal { background: @navy@; border-radius: 2px; }
@@ -218,6 +227,8 @@ QString accentRules(const QColor &c, const std::function<QString(const QString &
           << on("QLineEdit:focus") + QStringLiteral(" { border: 2px solid %1; }").arg(colour)
           << on("QComboBox:focus") + QStringLiteral(" { border: 2px solid %1; }").arg(colour)
           << on("QSpinBox:focus") + QStringLiteral(" { border: 2px solid %1; }").arg(colour)
+          << on("QCheckBox::indicator:checked") +
+                 QStringLiteral(" { background-color: %1; border-color: %1; }").arg(colour)
           << on("QSlider::groove:horizontal") +
                  QStringLiteral(" { background: %1; }").arg(css(track))
           << on("QSlider::sub-page:horizontal") + QStringLiteral(" { background: %1; }").arg(colour)
