@@ -83,7 +83,7 @@ QLabel[onDark="true"][textStyle="caption"] { color: @white60@; }
 QPushButton {
     background-color: @navy@; color: white; border: @ring@px solid transparent;
     border-radius: @buttonRadius@px; min-height: @buttonInnerHeight@px; padding: 0px 22px;
-    font-size: 14px; font-weight: 600;
+    font-size: 14px; font-weight: 600; outline: none;
 }
 QPushButton:focus { border-color: @white75@; }
 QPushButton:hover { background-color: @navyHover@; }
@@ -105,7 +105,7 @@ QPushButton[buttonKind="tonal"]:focus { border-color: @onPrimaryContainer@; }
 
 QToolButton {
     background: transparent; border: @ring@px solid transparent; border-radius: 20px;
-    padding: 6px; color: @text@;
+    padding: 6px; color: @text@; outline: none;
 }
 QToolButton:hover { background-color: @darkHover@; }
 QToolButton:focus { border-color: @navy@; }
