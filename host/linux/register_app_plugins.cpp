@@ -5,6 +5,9 @@
 #include <firebase_auth_plugin.h>
 #include <firebase_core_plugin.h>
 #include <plugin_registry.h>
+#include <printing_plugin.h>
+#include <share_plugin.h>
+#include <url_launcher_plugin.h>
 
 namespace {
 
@@ -18,8 +21,11 @@ engine::PluginRegistrar *registrarFor(engine::PluginRegistry *registry, std::siz
 
 void RegisterAppPlugins(engine::PluginRegistry *registry)
 {
-    static_assert(host::kLinkedAppPluginCount == 3);
+    static_assert(host::kLinkedAppPluginCount == 3 && host::kAppPluginNames.size() == 6);
     CloudFirestorePluginRegisterWithRegistrar(registrarFor(registry, 0));
     FirebaseAuthPluginRegisterWithRegistrar(registrarFor(registry, 1));
     FirebaseCorePluginRegisterWithRegistrar(registrarFor(registry, 2));
+    PrintingPluginRegisterWithRegistrar(registrarFor(registry, 3));
+    SharePluginRegisterWithRegistrar(registrarFor(registry, 4));
+    UrlLauncherPluginRegisterWithRegistrar(registrarFor(registry, 5));
 }

@@ -1,5 +1,5 @@
 #include "portal_stand_in.h"
-#include "service_process.h"
+#include "private_bus_test.h"
 
 #include <desktop_appearance.h>
 
@@ -12,44 +12,19 @@
 
 namespace {
 
-class DesktopAppearanceTest : public ::testing::Test
+class DesktopAppearanceTest : public PrivateBusTest
 {
-protected:
-    void SetUp() override
-    {
-        QString error;
-        ASSERT_TRUE(m_bus.start(QStringLiteral("dbus-daemon"), ServiceProcess::sessionBusArguments(), error))
-            << error.toStdString();
-        ++s_connection;
-        m_portalBus = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("portal%1").arg(s_connection)));
-        m_appBus = std::make_unique<QDBusConnection>(
-            QDBusConnection::connectToBus(m_bus.address(), QStringLiteral("app%1").arg(s_connection)));
-        ASSERT_TRUE(m_portalBus->isConnected());
-        ASSERT_TRUE(m_appBus->isConnected());
-    }
-
-    void TearDown() override
-    {
-        QDBusConnection::disconnectFromBus(QStringLiteral("portal%1").arg(s_connection));
-        QDBusConnection::disconnectFromBus(QStringLiteral("app%1").arg(s_connection));
-    }
-
-    ServiceProcess m_bus;
-    std::unique_ptr<QDBusConnection> m_portalBus;
-    std::unique_ptr<QDBusConnection> m_appBus;
-    static inline int s_connection = 0;
 };
 
 } // namespace
 
 TEST_F(DesktopAppearanceTest, ReadsThePreferenceAndFollowsItsChanges)
 {
-    PortalStandIn portal(*m_portalBus, true);
+    PortalStandIn portal(*portalBus, true);
     portal.setColorScheme(1);
     ASSERT_TRUE(portal.publish());
 
-    DesktopAppearance appearance(*m_appBus);
+    DesktopAppearance appearance(*appBus);
     QSignalSpy changes(&appearance, &DesktopAppearance::darkChanged);
     EXPECT_FALSE(appearance.isDark());
     ASSERT_TRUE(QTest::qWaitFor([&] { return appearance.isDark(); }, 5000));
@@ -70,17 +45,17 @@ TEST_F(DesktopAppearanceTest, ReadsThePreferenceAndFollowsItsChanges)
 
 TEST_F(DesktopAppearanceTest, AnOlderPortalIsReadThroughRead)
 {
-    PortalStandIn portal(*m_portalBus, false);
+    PortalStandIn portal(*portalBus, false);
     portal.setColorScheme(1);
     ASSERT_TRUE(portal.publish());
 
-    DesktopAppearance appearance(*m_appBus);
+    DesktopAppearance appearance(*appBus);
     EXPECT_TRUE(QTest::qWaitFor([&] { return appearance.isDark(); }, 5000));
 }
 
 TEST_F(DesktopAppearanceTest, WithoutAPortalItStaysLight)
 {
-    DesktopAppearance withoutPortal(*m_appBus);
+    DesktopAppearance withoutPortal(*appBus);
     QSignalSpy changes(&withoutPortal, &DesktopAppearance::darkChanged);
     DesktopAppearance withoutBus(QDBusConnection(QStringLiteral("never-connected")));
     QTest::qWait(300);

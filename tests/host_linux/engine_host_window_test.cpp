@@ -65,8 +65,10 @@ TEST_F(EngineHostWindowTest, OpensHiddenWithThePluginsAndShowsOnceAtTheFirstFram
     EXPECT_EQ(controller->view()->geometry(), window.clientArea());
     EXPECT_EQ(controller->engine()->pluginRegistry()->pluginNames(),
               (QStringList{QStringLiteral("CloudFirestorePlugin"), QStringLiteral("FirebaseAuthPlugin"),
-                           QStringLiteral("FirebaseCorePlugin")}));
-    for (const char *channel : {"brevanto/cloud_firestore", "brevanto/firebase_auth", "brevanto/firebase_core"})
+                           QStringLiteral("FirebaseCorePlugin"), QStringLiteral("PrintingPlugin"),
+                           QStringLiteral("SharePlugin"), QStringLiteral("UrlLauncherPlugin")}));
+    for (const char *channel : {"brevanto/cloud_firestore", "brevanto/firebase_auth", "brevanto/firebase_core",
+                                "brevanto/printing", "brevanto/share", "brevanto/url_launcher"})
         EXPECT_TRUE(controller->engine()->messenger()->hasMessageHandler(QString::fromLatin1(channel))) << channel;
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));

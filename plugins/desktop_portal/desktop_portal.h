@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QDBusPendingCall>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+// The freedesktop portal's ways of handing a file or a URL to the desktop, called without
+// waiting: each answers a pending call whose reply is the portal's request handle.
+class DesktopPortal
+{
+public:
+    explicit DesktopPortal(QDBusConnection bus);
+
+    // True when a portal answers on the bus.
+    bool isAvailable() const;
+
+    // Asks which application should open the file (OpenURI.OpenFile with "ask").
+    QDBusPendingCall openFileWithChooser(const QString &path) const;
+    // Opens a URL with the desktop's handler for its scheme (OpenURI.OpenURI).
+    QDBusPendingCall openUri(const QUrl &url) const;
+    // Opens the e-mail composer with the subject and the files attached (Email.ComposeEmail).
+    QDBusPendingCall composeEmail(const QString &subject, const QStringList &attachments) const;
+
+private:
+    QDBusConnection m_bus;
+};

@@ -1,0 +1,92 @@
+#include "pdf_page_printer.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <QPdfDocument>
+#include <QPrinter>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+// A loaded document with the buffer it reads from, which must outlive it.
+struct LoadedPdf
+{
+    QByteArray bytes;
+    QBuffer buffer{&bytes};
+    QPdfDocument document;
+
+    explicit LoadedPdf(const QByteArray &data) : bytes(data)
+    {
+        buffer.open(QIODevice::ReadOnly);
+        document.load(&buffer);
+    }
+
+    bool isReady() const
+    {
+        return document.status() == QPdfDocument::Status::Ready && document.pageCount() > 0;
+    }
+};
+
+} // namespace
+
+bool PdfPagePrinter::isPdf(const QByteArray &document)
+{
+    return LoadedPdf(document).isReady();
+}
+
+QPageLayout::Orientation PdfPagePrinter::firstPageOrientation(const QByteArray &document)
+{
+    LoadedPdf pdf(document);
+    if (!pdf.isReady())
+        return QPageLayout::Portrait;
+    const QSizeF size = pdf.document.pagePointSize(0);
+    return size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+bool PdfPagePrinter::print(const QByteArray &document, QPrinter &printer, QString &error)
+{
+    LoadedPdf pdf(document);
+    if (!pdf.isReady()) {
+        error = QStringLiteral("The document is not a readable PDF file");
+        return false;
+    }
+    const int count = pdf.document.pageCount();
+    const int first = printer.fromPage() > 0 ? std::min(printer.fromPage(), count) : 1;
+    const int last = printer.toPage() > 0 ? std::min(printer.toPage(), count) : count;
+    QPainter painter;
+    if (!painter.begin(&printer)) {
+        error = QStringLiteral("The printer could not start the job");
+        return false;
+    }
+    const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
+    const double dotsPerPoint = printer.resolution() / 72.0;
+    for (int page = first; page <= last; ++page) {
+        if (page > first && !printer.newPage()) {
+            error = QStringLiteral("The printer refused a new page");
+            return false;
+        }
+        const QSizeF points = pdf.document.pagePointSize(page - 1);
+        const double scale = std::min(paper.width() / (points.width() * dotsPerPoint),
+                                      paper.height() / (points.height() * dotsPerPoint));
+        const QSize pixels(static_cast<int>(std::lround(points.width() * dotsPerPoint * scale)),
+                           static_cast<int>(std::lround(points.height() * dotsPerPoint * scale)));
+        const QImage image = pdf.document.render(page - 1, pixels);
+        if (image.isNull()) {
+            error = QStringLiteral("Page %1 could not be rendered").arg(page);
+            return false;
+        }
+        // The painter's origin is the paper's printable corner.
+        const QPointF corner((paper.width() - pixels.width()) / 2,
+                             (paper.height() - pixels.height()) / 2);
+        painter.drawImage(corner, image);
+    }
+    if (!painter.end()) {
+        error = QStringLiteral("The printer could not finish the job");
+        return false;
+    }
+    return true;
+}

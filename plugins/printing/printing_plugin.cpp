@@ -1,0 +1,131 @@
+#include "printing_plugin.h"
+
+#include "method_channel.h"
+#include "pdf_page_printer.h"
+
+#include <QApplication>
+#include <QFutureWatcher>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QVariantMap>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace {
+
+// Dots per inch of the pages' images when the printer does not say, and the most asked of it:
+// beyond this a page's image grows large without printing any sharper.
+constexpr int kMaxResolution = 600;
+
+QString defaultJobName()
+{
+    return QStringLiteral("Document");
+}
+
+QPageSize a4()
+{
+    return QPageSize(QPageSize::A4);
+}
+
+} // namespace
+
+std::optional<PrintingPlugin::Job> PrintingPlugin::readJob(const QVariant &arguments,
+                                                           engine::MethodResult &result)
+{
+    if (arguments.typeId() != QMetaType::QVariantMap) {
+        result.error(QStringLiteral("invalid-argument"),
+                     QStringLiteral("layoutPdf takes a map of arguments"));
+        return std::nullopt;
+    }
+    const QVariantMap map = arguments.toMap();
+    const QVariant document = map.value(QStringLiteral("document"));
+    if (document.typeId() != QMetaType::QByteArray || document.toByteArray().isEmpty()) {
+        result.error(QStringLiteral("invalid-argument"),
+                     QStringLiteral("The document must be the PDF file's bytes"));
+        return std::nullopt;
+    }
+    Job job{document.toByteArray(), defaultJobName(), a4()};
+    if (const QVariant name = map.value(QStringLiteral("name")); name.isValid() && !name.isNull()) {
+        if (name.typeId() != QMetaType::QString) {
+            result.error(QStringLiteral("invalid-argument"),
+                         QStringLiteral("The job name must be a text"));
+            return std::nullopt;
+        }
+        if (!name.toString().isEmpty())
+            job.name = name.toString();
+    }
+    if (const QVariant format = map.value(QStringLiteral("format"));
+        format.isValid() && !format.isNull()) {
+        const QVariantMap size = format.toMap();
+        bool widthOk = false;
+        bool heightOk = false;
+        const double width = size.value(QStringLiteral("width")).toDouble(&widthOk);
+        const double height = size.value(QStringLiteral("height")).toDouble(&heightOk);
+        if (format.typeId() != QMetaType::QVariantMap || !widthOk || !heightOk || width <= 0 ||
+            height <= 0) {
+            result.error(QStringLiteral("invalid-argument"),
+                         QStringLiteral(
+                             "The format must be a map of a positive width and height in points"));
+            return std::nullopt;
+        }
+        job.format = QPageSize(QSizeF(width, height), QPageSize::Point);
+    }
+    if (!PdfPagePrinter::isPdf(job.document)) {
+        result.error(QStringLiteral("invalid-document"),
+                     QStringLiteral("The document is not a readable PDF file"));
+        return std::nullopt;
+    }
+    return job;
+}
+
+void PrintingPlugin::handleMethodCall(const engine::MethodCall &call,
+                                      std::unique_ptr<engine::MethodResult> result)
+{
+    if (call.method != QLatin1String("layoutPdf")) {
+        result->notImplemented();
+        return;
+    }
+    std::optional<Job> job = readJob(call.arguments, *result);
+    if (job)
+        layoutPdf(std::move(*job), std::move(result));
+}
+
+void PrintingPlugin::layoutPdf(Job job, std::unique_ptr<engine::MethodResult> result)
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setDocName(job.name);
+    printer->setPageSize(job.format);
+    printer->setPageOrientation(PdfPagePrinter::firstPageOrientation(job.document));
+    printer->setResolution(std::min(printer->resolution(), kMaxResolution));
+
+    auto *dialog = new QPrintDialog(printer.get(), QApplication::activeWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(QStringLiteral("Print"));
+    // The result is shared so that the dialog's one answer can hand it on to the print job.
+    auto answer = std::shared_ptr<engine::MethodResult>(std::move(result));
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [printer, answer, document = job.document](int code) {
+                         if (code != QDialog::Accepted) {
+                             answer->success(false);
+                             return;
+                         }
+                         // Rendering a long document at the printer's resolution takes a while; it
+                         // runs off the UI thread and answers from there.
+                         (void)QtConcurrent::run([printer, answer, document] {
+                             QString error;
+                             if (PdfPagePrinter::print(document, *printer, error))
+                                 answer->success(true);
+                             else
+                                 answer->error(QStringLiteral("print-failed"), error);
+                         });
+                     });
+    dialog->open();
+}
+
+void PrintingPluginRegisterWithRegistrar(engine::PluginRegistrar *registrar)
+{
+    engine::MethodChannel(registrar->messenger(), PrintingPlugin::channelName())
+        .setMethodCallHandler(
+            [](const engine::MethodCall &call, std::unique_ptr<engine::MethodResult> result) {
+                PrintingPlugin::handleMethodCall(call, std::move(result));
+            });
+}

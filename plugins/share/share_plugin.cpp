@@ -1,0 +1,147 @@
+#include "share_plugin.h"
+
+#include "desktop_portal.h"
+#include "method_channel.h"
+#include "share_dialog.h"
+
+#include <QApplication>
+#include <QDBusPendingCallWatcher>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+#include <QVariantList>
+#include <QVariantMap>
+
+namespace {
+
+QString success()
+{
+    return QStringLiteral("success");
+}
+
+bool isTextList(const QVariant &value)
+{
+    if (value.typeId() != QMetaType::QVariantList)
+        return false;
+    const QVariantList list = value.toList();
+    return std::all_of(list.begin(), list.end(),
+                       [](const QVariant &item) { return item.typeId() == QMetaType::QString; });
+}
+
+// Answers the call once the portal has taken the request (it shows its own window from there).
+void answerWhenTaken(const QDBusPendingCall &call, std::shared_ptr<engine::MethodResult> result)
+{
+    auto *watcher = new QDBusPendingCallWatcher(call);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [result](QDBusPendingCallWatcher *self) {
+                         self->deleteLater();
+                         if (self->isError())
+                             result->error(QStringLiteral("portal-error"), self->error().message());
+                         else
+                             result->success(success());
+                     });
+}
+
+} // namespace
+
+SharePlugin::SharePlugin(QDBusConnection bus) : m_bus(std::move(bus)) {}
+
+bool SharePlugin::readRequest(const QVariant &arguments, Request &request,
+                              engine::MethodResult &result)
+{
+    const QVariantMap map = arguments.toMap();
+    const QVariant paths = map.value(QStringLiteral("paths"));
+    if (arguments.typeId() != QMetaType::QVariantMap || !isTextList(paths) ||
+        paths.toList().isEmpty()) {
+        result.error(QStringLiteral("invalid-argument"),
+                     QStringLiteral("shareFiles needs a non-empty list of paths"));
+        return false;
+    }
+    const QVariant mimeTypes = map.value(QStringLiteral("mimeTypes"));
+    if (mimeTypes.isValid() && !mimeTypes.isNull() &&
+        (!isTextList(mimeTypes) || mimeTypes.toList().size() != paths.toList().size())) {
+        result.error(QStringLiteral("invalid-argument"),
+                     QStringLiteral("mimeTypes must name one type per path"));
+        return false;
+    }
+    const QVariant subject = map.value(QStringLiteral("subject"));
+    if (subject.isValid() && !subject.isNull() && subject.typeId() != QMetaType::QString) {
+        result.error(QStringLiteral("invalid-argument"),
+                     QStringLiteral("The subject must be a text"));
+        return false;
+    }
+    request.subject = subject.toString();
+    for (const QVariant &path : paths.toList()) {
+        const QFileInfo file(path.toString());
+        if (!file.isAbsolute() || !file.isFile()) {
+            result.error(QStringLiteral("file-not-found"),
+                         QStringLiteral("No file at ") + path.toString());
+            return false;
+        }
+        request.paths.append(file.absoluteFilePath());
+    }
+    return true;
+}
+
+void SharePlugin::handleMethodCall(const engine::MethodCall &call,
+                                   std::unique_ptr<engine::MethodResult> result) const
+{
+    if (call.method != QLatin1String("shareFiles")) {
+        result->notImplemented();
+        return;
+    }
+    Request request;
+    if (!readRequest(call.arguments, request, *result))
+        return;
+    if (DesktopPortal(m_bus).isAvailable())
+        shareWithPortal(std::move(request),
+                        std::shared_ptr<engine::MethodResult>(std::move(result)));
+    else
+        openFolder(request.paths.first(), *result);
+}
+
+void SharePlugin::shareWithPortal(Request request,
+                                  std::shared_ptr<engine::MethodResult> result) const
+{
+    const QString fileName = request.paths.size() == 1
+                                 ? QFileInfo(request.paths.first()).fileName()
+                                 : QStringLiteral("%1 files").arg(request.paths.size());
+    auto *dialog = new ShareDialog(fileName, QApplication::activeWindow());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(
+        dialog, &QDialog::finished, dialog, [bus = m_bus, request, result](int choice) {
+            const DesktopPortal portal(bus);
+            if (choice == ShareDialog::OpenWith)
+                answerWhenTaken(portal.openFileWithChooser(request.paths.first()), result);
+            else if (choice == ShareDialog::Email)
+                answerWhenTaken(portal.composeEmail(request.subject, request.paths), result);
+            else
+                result->success(QStringLiteral("dismissed"));
+        });
+    dialog->open();
+}
+
+void SharePlugin::openFolder(const QString &path, engine::MethodResult &result)
+{
+    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())))
+        result.success(success());
+    else
+        result.error(QStringLiteral("no-handler"),
+                     QStringLiteral("The desktop cannot open the file's folder"));
+}
+
+void SharePluginRegisterWithRegistrarOnBus(engine::PluginRegistrar *registrar,
+                                           const QDBusConnection &bus)
+{
+    auto plugin = std::make_shared<const SharePlugin>(bus);
+    engine::MethodChannel(registrar->messenger(), SharePlugin::channelName())
+        .setMethodCallHandler(
+            [plugin](const engine::MethodCall &call, std::unique_ptr<engine::MethodResult> result) {
+                plugin->handleMethodCall(call, std::move(result));
+            });
+}
+
+void SharePluginRegisterWithRegistrar(engine::PluginRegistrar *registrar)
+{
+    SharePluginRegisterWithRegistrarOnBus(registrar, QDBusConnection::sessionBus());
+}
