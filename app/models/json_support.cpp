@@ -1,5 +1,7 @@
 #include "json_support.h"
 
+#include "json_document_reader.h"
+
 #include <cmath>
 #include <limits>
 
@@ -38,6 +40,20 @@ std::int64_t integerValue(const Json &value, const char *what, const char *key)
     return value.get<std::int64_t>();
 }
 
+// An integer value that fits 64 bits, without building any error text: maps of many numbers
+// take this path for every value.
+std::optional<std::int64_t> fittingInteger(const Json &value)
+{
+    if (value.is_number_unsigned()) {
+        if (value.get<std::uint64_t>() > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return std::int64_t(value.get<std::uint64_t>());
+    }
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    return std::nullopt;
+}
+
 } // namespace
 
 QString toQString(const std::string &text)
@@ -57,11 +73,7 @@ QString dump(const Json &value)
 
 Json parse(const QString &text)
 {
-    try {
-        return Json::parse(text.toStdString());
-    } catch (const Json::parse_error &error) {
-        throw ModelReadError(std::string("not valid JSON: ") + error.what());
-    }
+    return readDocument(text.toStdString());
 }
 
 const Json &requireObject(const Json &value, const char *what)
@@ -116,6 +128,8 @@ std::int64_t integerOr(const Json &object, const char *key, std::int64_t fallbac
 
 std::int64_t numberAsInteger(const Json &value, const QString &where)
 {
+    if (const std::optional<std::int64_t> integer = fittingInteger(value))
+        return *integer;
     if (value.is_number_integer() || value.is_number_unsigned()) {
         const std::string key = where.toStdString();
         return integerValue(value, "value", key.c_str());
@@ -163,6 +177,10 @@ OrderedMap<std::int64_t> numberMapOr(const Json &object, const char *key, const 
         fail(what, key, "an object of numbers");
     for (const auto &[name, number] : value.items()) {
         const QString itemKey = toQString(name);
+        if (const std::optional<std::int64_t> integer = fittingInteger(number)) {
+            result.insert(itemKey, *integer);
+            continue;
+        }
         result.insert(itemKey, numberAsInteger(number, QString::fromLatin1(what) + QStringLiteral(": \"")
                                                            + QString::fromLatin1(key) + QStringLiteral("\" of \"")
                                                            + itemKey + QStringLiteral("\"")));
@@ -173,6 +191,11 @@ OrderedMap<std::int64_t> numberMapOr(const Json &object, const char *key, const 
 Json textOrNull(const std::optional<QString> &text)
 {
     return text ? Json(toStdString(*text)) : Json(nullptr);
+}
+
+void appendNewMember(Json &object, std::string key, Json value)
+{
+    object.get_ref<Json::object_t &>().emplace_back(std::move(key), std::move(value));
 }
 
 Json textList(const QStringList &list)
@@ -210,7 +233,7 @@ Json fromVariant(const QVariant &value)
         Json object = Json::object();
         const QVariantMap map = value.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
-            object[toStdString(it.key())] = fromVariant(it.value());
+            appendNewMember(object, toStdString(it.key()), fromVariant(it.value()));
         return object;
     }
     default:

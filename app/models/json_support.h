@@ -50,6 +50,10 @@ OrderedMap<std::int64_t> numberMapOr(const Json &object, const char *key, const 
 bool isMissingOrNull(const Json &object, const char *key);
 
 Json textOrNull(const std::optional<QString> &text);
+// Adds a member to a JSON object without looking for the key first, which the object's own
+// insertion does by a scan of all its members. Only for keys known to be new, such as those of
+// a map being written.
+void appendNewMember(Json &object, std::string key, Json value);
 Json textList(const QStringList &list);
 
 // Converts a value of the engine's standard encoding (null, bool, integer, double, string, list,

@@ -1,5 +1,7 @@
 #include "school_class.h"
 
+#include <QSet>
+
 namespace {
 
 constexpr const char *classWhat = "SchoolClass";
@@ -66,10 +68,13 @@ SubjectTeacherSlot SubjectTeacherSlot::fromJson(const Json &object)
 QStringList SchoolClass::allTeacherIds() const
 {
     QStringList ids;
+    QSet<QString> seen;
     for (const auto &[subjectId, slots] : subjectAssignments)
         for (const auto &slot : slots)
-            if (!ids.contains(slot.teacherId))
+            if (!seen.contains(slot.teacherId)) {
+                seen.insert(slot.teacherId);
                 ids.append(slot.teacherId);
+            }
     return ids;
 }
 
@@ -80,7 +85,7 @@ Json SchoolClass::toJson() const
         Json list = Json::array();
         for (const auto &slot : slots)
             list.push_back(slot.toJson());
-        assignments[json::toStdString(subjectId)] = std::move(list);
+        json::appendNewMember(assignments, json::toStdString(subjectId), std::move(list));
     }
 
     Json object = Json::object();

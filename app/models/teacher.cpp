@@ -12,7 +12,7 @@ Json Teacher::toJson() const
 {
     Json capacities = Json::object();
     for (const auto &[subjectId, capacity] : subjectCapacities)
-        capacities[json::toStdString(subjectId)] = capacity;
+        json::appendNewMember(capacities, json::toStdString(subjectId), capacity);
 
     Json object = Json::object();
     object["id"] = json::toStdString(id);

@@ -1,0 +1,3 @@
+add_executable(model_json_bench ${CMAKE_CURRENT_LIST_DIR}/model_json_bench.cpp)
+target_link_libraries(model_json_bench PRIVATE brevanto_models benchmark::benchmark)
+brevanto_set_warnings(model_json_bench)
