@@ -1,5 +1,6 @@
 #include "setup_routes.h"
 
+#include "classes_screen.h"
 #include "home_screen.h"
 #include "navigation_stack.h"
 #include "school_setup_screen.h"
@@ -43,6 +44,9 @@ void attach(HomeScreen *home, std::shared_ptr<SchoolProvider> provider,
           provider, opened);
     route(home, &HomeScreen::teachersRequested,
           [](std::shared_ptr<SchoolProvider> p) { return new TeachersScreen(std::move(p)); },
+          provider, opened);
+    route(home, &HomeScreen::classesRequested,
+          [](std::shared_ptr<SchoolProvider> p) { return new ClassesScreen(std::move(p)); },
           provider, opened);
 }
 

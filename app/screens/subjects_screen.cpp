@@ -106,6 +106,9 @@ SubjectsScreen::SubjectsScreen(std::shared_ptr<SchoolProvider> provider, QWidget
                                   QStringLiteral("Tap + to add your first subject"), icons::add,
                                   QStringLiteral("Add Subject")});
     connect(_page, &ListPage::addRequested, this, [this] { _showSubjectDialog(); });
+    _cards = std::make_unique<ItemCards<Subject, _SubjectCard>>(
+        _page, this, [this](const Subject &subject) { _showSubjectDialog(subject); },
+        [this](const Subject &subject) { _confirmDelete(subject); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_page);
@@ -121,23 +124,8 @@ SubjectsScreen::~SubjectsScreen()
 
 void SubjectsScreen::_refresh()
 {
-    _shown = _provider->subjects();
-    _page->resizeList<_SubjectCard>(_cards, _shown.size(), [this] {
-        auto *card = new _SubjectCard;
-        // The card's place in the list, found when it is pressed: the list may have changed
-        // since the card was made.
-        connect(card, &ListCard::editRequested, this, [this, card] {
-            if (const qsizetype at = _cards.indexOf(card); at >= 0)
-                _showSubjectDialog(_shown.at(at));
-        });
-        connect(card, &ListCard::deleteRequested, this, [this, card] {
-            if (const qsizetype at = _cards.indexOf(card); at >= 0)
-                _confirmDelete(_shown.at(at));
-        });
-        return card;
-    });
-    for (qsizetype i = 0; i < _shown.size(); ++i)
-        _cards.at(i)->show(_shown.at(i));
+    _cards->show(_provider->subjects(),
+                 [](_SubjectCard *card, const Subject &subject) { card->show(subject); });
 }
 
 void SubjectsScreen::_showSubjectDialog(const std::optional<Subject> &subject)

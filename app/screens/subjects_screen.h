@@ -1,5 +1,6 @@
 #pragma once
 
+#include "item_cards.h"
 #include "screen_page.h"
 
 #include <subject.h>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class ListPage;
 class SchoolProvider;
 class _SubjectCard;
 
@@ -38,7 +38,5 @@ private:
     std::shared_ptr<SchoolProvider> _provider;
     std::uint64_t _listenerId = 0;
     ListPage *_page = nullptr;
-    QList<_SubjectCard *> _cards;
-    // The subjects as the cards show them, in the same order.
-    QList<Subject> _shown;
+    std::unique_ptr<ItemCards<Subject, _SubjectCard>> _cards;
 };

@@ -57,6 +57,9 @@ TeachersScreen::TeachersScreen(std::shared_ptr<SchoolProvider> provider, QWidget
                                   QStringLiteral("Tap + to add your first teacher"),
                                   icons::personAdd, QStringLiteral("Add Teacher")});
     connect(_page, &ListPage::addRequested, this, [this] { _showTeacherDialog(); });
+    _cards = std::make_unique<ItemCards<Teacher, _TeacherCard>>(
+        _page, this, [this](const Teacher &teacher) { _showTeacherDialog(teacher); },
+        [this](const Teacher &teacher) { _confirmDelete(teacher); });
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(_page);
@@ -72,30 +75,16 @@ TeachersScreen::~TeachersScreen()
 
 void TeachersScreen::_refresh()
 {
-    _shown = _provider->teachers();
     const QList<Subject> subjects = _provider->subjects();
-    _page->resizeList<_TeacherCard>(_cards, _shown.size(), [this] {
-        auto *card = new _TeacherCard;
-        connect(card, &ListCard::editRequested, this, [this, card] {
-            if (const qsizetype at = _cards.indexOf(card); at >= 0)
-                _showTeacherDialog(_shown.at(at));
-        });
-        connect(card, &ListCard::deleteRequested, this, [this, card] {
-            if (const qsizetype at = _cards.indexOf(card); at >= 0)
-                _confirmDelete(_shown.at(at));
-        });
-        return card;
-    });
-    for (qsizetype i = 0; i < _shown.size(); ++i) {
-        const Teacher &teacher = _shown.at(i);
+    _cards->show(_provider->teachers(), [&subjects](_TeacherCard *card, const Teacher &teacher) {
         // In the school's subject order; ids of deleted subjects name nothing.
         const QSet<QString> teaches(teacher.subjectIds.begin(), teacher.subjectIds.end());
         QStringList names;
         for (const Subject &subject : subjects)
             if (teaches.contains(subject.id))
                 names << subject.name;
-        _cards.at(i)->show(teacher, names);
-    }
+        card->show(teacher, names);
+    });
 }
 
 void TeachersScreen::_showTeacherDialog(const std::optional<Teacher> &teacher)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "item_cards.h"
 #include "screen_page.h"
 
 #include <teacher.h>
@@ -10,7 +11,6 @@
 #include <memory>
 #include <optional>
 
-class ListPage;
 class SchoolProvider;
 class _TeacherCard;
 
@@ -37,6 +37,5 @@ private:
     std::shared_ptr<SchoolProvider> _provider;
     std::uint64_t _listenerId = 0;
     ListPage *_page = nullptr;
-    QList<_TeacherCard *> _cards;
-    QList<Teacher> _shown;
+    std::unique_ptr<ItemCards<Teacher, _TeacherCard>> _cards;
 };

@@ -95,8 +95,7 @@ void ListCard::setDetail(const QString &text)
     _detailItalic = false;
     // The secondary grey is the text style's own; a label without a sheet of its own polishes
     // fastest, which counts in a list of a hundred cards.
-    if (!_detail->styleSheet().isEmpty())
-        _detail->setStyleSheet(QString());
+    Style::clearTextColor(_detail);
 }
 
 void ListCard::setDetail(const QString &text, const QColor &colour, bool italic)

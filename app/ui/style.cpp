@@ -67,6 +67,12 @@ void Style::setTextColor(QWidget *widget, const QColor &colour, bool italic)
         widget->setStyleSheet(rule);
 }
 
+void Style::clearTextColor(QWidget *widget)
+{
+    if (!widget->styleSheet().isEmpty())
+        widget->setStyleSheet(QString());
+}
+
 void Style::repolish(QWidget *widget)
 {
     // Property selectors are matched at polish time; descendants are matched against their

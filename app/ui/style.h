@@ -49,6 +49,8 @@ public:
     // A status text (a label, a drop-down's text) in its own colour (and italics), over the
     // colour of its text style.
     static void setTextColor(QWidget *widget, const QColor &colour, bool italic = false);
+    // Back to the colour of the widget's text style.
+    static void clearTextColor(QWidget *widget);
 
 private:
     static void repolish(QWidget *widget);
