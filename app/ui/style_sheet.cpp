@@ -50,6 +50,9 @@ QString fill(QString text)
         {"@white75@", css(theme::withOpacity(theme::textOnDark, 0.75))},
         {"@whiteHover@", css(theme::withOpacity(theme::textOnDark, 0.14))},
         {"@darkHover@", css(theme::withOpacity(theme::textPrimary, 0.06))},
+        {"@focusOverlay@", css(theme::withOpacity(theme::textPrimary, 0.12))},
+        {"@focusHalo@", css(theme::withOpacity(theme::navy, 0.35))},
+        {"@whiteFocus@", css(theme::withOpacity(theme::textOnDark, 0.24))},
         {"@tooltip@", css(theme::snackBarNeutral)},
         {"@fieldRadius@", QString::number(theme::fieldRadius)},
         {"@buttonRadius@", QString::number(theme::buttonHeight / 2)},
@@ -137,11 +140,19 @@ QCheckBox::indicator:checked {
     background-color: @navy@; border-color: @navy@; image: url(:/brevanto/ui/icons/check.svg);
 }
 
+QCheckBox, QRadioButton {
+    border: @ring@px solid transparent; border-radius: 6px; padding: 2px 4px; outline: none;
+}
+QCheckBox:focus, QRadioButton:focus { border-color: @navy@; }
+
 QSlider { min-height: 24px; }
 QSlider::groove:horizontal { height: 4px; background: @primaryContainer@; border-radius: 2px; }
 QSlider::sub-page:horizontal { background: @navy@; border-radius: 2px; }
 QSlider::handle:horizontal {
     background: @navy@; width: 20px; height: 20px; margin: -8px 0px; border-radius: 10px;
+}
+QSlider::handle:horizontal:focus {
+    border: 4px solid @focusHalo@; width: 16px; height: 16px; margin: -10px 0px; border-radius: 12px;
 }
 
 QTabWidget::pane { border: none; }
@@ -151,6 +162,7 @@ QTabBar::tab {
     border-bottom: 3px solid transparent; font-weight: 600;
 }
 QTabBar::tab:selected { color: @navy@; border-bottom: 3px solid @navy@; font-weight: 700; }
+QTabBar::tab:focus { background-color: @focusOverlay@; }
 
 QScrollBar:vertical { background: transparent; width: 10px; margin: 2px; }
 QScrollBar:horizontal { background: transparent; height: 10px; margin: 2px; }
@@ -180,6 +192,7 @@ AppBar#appBar QPushButton:hover { background-color: @whiteHover@; }
 AppBar#appBar QPushButton:focus { border-color: white; }
 AppBar#appBar QTabBar::tab { color: @white60@; border-bottom: 3px solid transparent; }
 AppBar#appBar QTabBar::tab:selected { color: white; border-bottom: 3px solid white; }
+AppBar#appBar QTabBar::tab:focus { background-color: @whiteFocus@; }
 )";
 
 // Last in the sheet, so that they win over the accent rules of the same weight.
@@ -227,6 +240,8 @@ QString accentRules(const QColor &c, const std::function<QString(const QString &
           << on("QLineEdit:focus") + QStringLiteral(" { border: 2px solid %1; }").arg(colour)
           << on("QComboBox:focus") + QStringLiteral(" { border: 2px solid %1; }").arg(colour)
           << on("QSpinBox:focus") + QStringLiteral(" { border: 2px solid %1; }").arg(colour)
+          << on("QCheckBox:focus") + QStringLiteral(" { border-color: %1; }").arg(colour)
+          << on("QRadioButton:focus") + QStringLiteral(" { border-color: %1; }").arg(colour)
           << on("QCheckBox::indicator:checked") +
                  QStringLiteral(" { background-color: %1; border-color: %1; }").arg(colour)
           << on("QSlider::groove:horizontal") +
