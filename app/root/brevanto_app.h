@@ -58,6 +58,8 @@ private:
     // notifications before then make one hand-over.
     void scheduleAccountHandOver();
     GateScreens productScreens();
+    // Opens the settings over the current page.
+    void pushSettings();
     QWidget *makeRootPage();
 
     engine::Messenger *m_messenger;

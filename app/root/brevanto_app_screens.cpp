@@ -2,12 +2,16 @@
 // file depends on the screens themselves.
 #include "brevanto_app.h"
 
+#include "contact_details_config.h"
 #include "error_hooks.h"
 
 #include <auth_screen.h>
 #include <home_screen.h>
+#include <navigation_stack.h>
 #include <screen_page.h>
+#include <settings_screen.h>
 #include <setup_routes.h>
+#include <user_manual_screen.h>
 
 GateScreens BrevantoApp::productScreens()
 {
@@ -18,6 +22,8 @@ GateScreens BrevantoApp::productScreens()
         // Its submissions run unawaited; what they let through ends in the uncaught-error hook.
         connect(screen, &AuthScreen::uncaughtError, screen,
                 [](std::exception_ptr error) { ErrorHooks::reportZoneError(error); });
+        connect(screen, &AuthScreen::userManualRequested, this,
+                [this] { m_navigation->push(new UserManualScreen); });
         return screen;
     };
     screens.signedIn = [this](QWidget *parent) -> QWidget * {
@@ -29,7 +35,18 @@ GateScreens BrevantoApp::productScreens()
             connect(page, &ScreenPage::uncaughtError, page,
                     [](std::exception_ptr error) { ErrorHooks::reportZoneError(error); });
         });
+        connect(screen, &HomeScreen::settingsRequested, this, [this] { pushSettings(); });
         return screen;
     };
     return screens;
+}
+
+void BrevantoApp::pushSettings()
+{
+    auto *settings =
+        new SettingsScreen(m_holders.read<AccountProvider>(), m_holders.read<SchoolProvider>(),
+                           m_auth, configuredContact());
+    connect(settings, &SettingsScreen::uncaughtError, settings,
+            [](std::exception_ptr error) { ErrorHooks::reportZoneError(error); });
+    m_navigation->push(settings);
 }

@@ -41,6 +41,20 @@ inline constexpr char16_t tableChart = 0xe265;
 inline constexpr char16_t visibility = 0xe8f4;
 inline constexpr char16_t visibilityOff = 0xe8f5;
 inline constexpr char16_t warning = 0xe002;
+// The settings screen and the user manual.
+inline constexpr char16_t accountCircle = 0xe853;
+inline constexpr char16_t arrowRight = 0xe5df;
+inline constexpr char16_t backup = 0xe864;
+inline constexpr char16_t business = 0xe0af;
+inline constexpr char16_t collectionsBookmark = 0xe431;
+inline constexpr char16_t helpOutline = 0xe8fd;
+inline constexpr char16_t info = 0xe88e;
+inline constexpr char16_t language = 0xe894; // the globe
+inline constexpr char16_t markEmailRead = 0xf18c;
+inline constexpr char16_t markEmailUnread = 0xf18a;
+inline constexpr char16_t phone = 0xe0cd;
+inline constexpr char16_t send = 0xe163;
+inline constexpr char16_t support = 0xef73;
 } // namespace icons
 
 // Draws Material icons from their font, shipped in the assets next to Roboto, so that every

@@ -41,6 +41,16 @@ void Style::setTextStyle(QLabel *label, TextStyle style, bool onDark)
     repolish(label);
 }
 
+void Style::setColouredText(QWidget *widget, const QColor &colour, int fontWeight)
+{
+    // As for a status text: the widget's own rule wins over the application sheet for what it
+    // sets, and buttons take it as well as labels.
+    QString rule = QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb));
+    if (fontWeight > 0)
+        rule += QStringLiteral(" font-weight: %1;").arg(fontWeight);
+    widget->setStyleSheet(rule);
+}
+
 void Style::setPage(QWidget *page, Page kind)
 {
     // Subclasses of QWidget paint a style-sheet background only when asked to.

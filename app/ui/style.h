@@ -43,6 +43,9 @@ public:
     // progress ring shown in it stays visible.
     static void setBusy(QAbstractButton *button, bool busy);
     static void setTextStyle(QLabel *label, TextStyle style, bool onDark = false);
+    // A label's or a button's text in a colour of its own and, when fontWeight is above 0
+    // (such as 600 or 700), in that weight; the rest of its text style stays.
+    static void setColouredText(QWidget *widget, const QColor &colour, int fontWeight = 0);
     static void setPage(QWidget *page, Page kind = Page::Light);
     // An outlined field shown with the error colour, as after a failed validation.
     static void setFieldError(QWidget *field, bool error);

@@ -70,6 +70,22 @@ inline constexpr QRgb divider = 0xFFE0E0E0;
 inline constexpr QRgb disabledFill = 0xFFE0E0E0;
 inline constexpr QRgb disabledText = 0xFF9E9E9E;
 
+// The settings screen's cards and the user manual's boxes.
+inline constexpr QRgb accountBlue = 0xFF1565C0;
+inline constexpr QRgb attentionOrange = 0xFFFF9800; // unverified e-mail, the manual's warnings
+inline constexpr QRgb textMuted = 0xFF757575;
+inline constexpr QRgb blueGrey = 0xFF607D8B;
+inline constexpr QRgb activeSlotFill = 0xFFE0F2F1;
+inline constexpr QRgb activeSlotBorder = 0xFF4DB6AC;
+inline constexpr QRgb mutedBoxFill = 0xFFFAFAFA;
+inline constexpr QRgb mutedBoxBorder = 0xFFEEEEEE;
+inline constexpr QRgb inactiveAvatar = 0xFFBDBDBD;
+inline constexpr QRgb warningBoxFill = 0xFFFFF3E0;
+inline constexpr QRgb warningBoxBorder = 0xFFFFCC80;
+inline constexpr QRgb infoBoxFill = 0xFFE3F2FD;
+inline constexpr QRgb infoBoxBorder = 0xFFBBDEFB;
+inline constexpr QRgb infoBlue = 0xFF2196F3;
+
 inline constexpr const char *fontFamily = "Roboto";
 inline constexpr int bodyFontPixels = 14;
 

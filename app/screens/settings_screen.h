@@ -1,0 +1,37 @@
+#pragma once
+
+#include "contact_details.h"
+#include "screen_page.h"
+
+#include <cstdint>
+#include <memory>
+
+class AccountProvider;
+class FirebaseAuth;
+class SchoolProvider;
+class SettingsAccountCard;
+
+// The signed-in account, how to reach the maker and which version runs, one card under the
+// other. What the account card shows follows the account holder at every notification; the
+// screen stays open through a sign-out, which the gate below it answers with the sign-in screen.
+class SettingsScreen : public ScreenPage
+{
+    Q_OBJECT
+
+public:
+    SettingsScreen(std::shared_ptr<AccountProvider> account, std::shared_ptr<SchoolProvider> school,
+                   std::shared_ptr<FirebaseAuth> auth, ContactDetails contact,
+                   QWidget *parent = nullptr);
+    ~SettingsScreen() override;
+
+    SettingsScreen(const SettingsScreen &) = delete;
+    SettingsScreen &operator=(const SettingsScreen &) = delete;
+
+private:
+    void _refresh();
+
+    std::shared_ptr<AccountProvider> _account;
+    std::shared_ptr<SchoolProvider> _school;
+    std::uint64_t _accountListener = 0;
+    SettingsAccountCard *_accountCard = nullptr;
+};

@@ -1,0 +1,8 @@
+#pragma once
+
+class QLayout;
+
+// Empties a layout that is being filled anew: its widgets leave the tree at once (no longer
+// found or shown) and are deleted on the next turn of the event loop, because one of them may
+// be the sender of the signal being handled.
+void clearLayout(QLayout *layout);

@@ -1,0 +1,111 @@
+#include "app_cloud_stack.h"
+#include "cloud_test_stack.h"
+
+#include "await_task.h"
+
+#include <app_bar.h>
+#include <auth_screen.h>
+#include <brevanto_app.h>
+#include <confirmation_dialog.h>
+#include <home_screen.h>
+#include <navigation_stack.h>
+#include <settings_screen.h>
+#include <user_manual_screen.h>
+
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+const QString password = QStringLiteral("correct horse 42");
+
+// The pages that the sign-in and home screens open, through the root's navigation stack.
+class BrevantoAppPagesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const QString missing = CloudTestStack::missingEmulators();
+        ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
+        stack.initializeDefaultApp();
+        app = std::make_unique<BrevantoApp>(
+            stack.messenger(), std::make_shared<FirebaseAuth>(stack.messenger()),
+            BrevantoAppSettings{.store = stack.store(),
+                                .account = {.profileLoadDelay = std::chrono::milliseconds(50)},
+                                .school = {.syncDelay = std::chrono::milliseconds(100)}});
+        app->resize(1000, 720);
+        app->show();
+    }
+
+    bool waitForState(_AuthGate::State state)
+    {
+        return QTest::qWaitFor([&] { return app->gate()->state() == state; }, 20000);
+    }
+
+    template <typename T> T *currentPage() const
+    {
+        return qobject_cast<T *>(app->navigation()->currentPage());
+    }
+
+    static void click(QWidget *widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    AppCloudStack stack;
+    std::unique_ptr<BrevantoApp> app;
+};
+
+} // namespace
+
+TEST_F(BrevantoAppPagesTest, TheUserManualOpensFromTheSignInScreenAndGoesBack)
+{
+    ASSERT_TRUE(waitForState(_AuthGate::State::SignedOut));
+    auto *authScreen = qobject_cast<AuthScreen *>(app->gate()->content());
+    ASSERT_NE(authScreen, nullptr);
+
+    click(authScreen->findChild<QPushButton *>(QStringLiteral("userManualButton")));
+    ASSERT_NE(currentPage<UserManualScreen>(), nullptr);
+    EXPECT_EQ(app->navigation()->depth(), 2);
+
+    QTest::keyClick(app->navigation()->currentPage(), Qt::Key_Escape);
+    EXPECT_EQ(app->navigation()->depth(), 1);
+    EXPECT_EQ(app->navigation()->currentPage(), app->gate());
+}
+
+TEST_F(BrevantoAppPagesTest, SignOutFromTheSettingsLeavesThemOpenOverTheSignInScreen)
+{
+    ASSERT_TRUE(waitForState(_AuthGate::State::SignedOut));
+    awaitTask(
+        stack.auth()->createUserWithEmailAndPassword(CloudTestStack::uniqueEmail(), password));
+    ASSERT_TRUE(waitForState(_AuthGate::State::SignedIn));
+    auto *home = qobject_cast<HomeScreen *>(app->gate()->content());
+    ASSERT_NE(home, nullptr);
+    const auto school = app->holders().read<SchoolProvider>();
+    ASSERT_FALSE(awaitTask(school->createSlot(QStringLiteral("Term 1"))));
+
+    click(home->findChild<QToolButton *>(QStringLiteral("settingsAction")));
+    auto *settings = currentPage<SettingsScreen>();
+    ASSERT_NE(settings, nullptr);
+
+    click(settings->findChild<QPushButton *>(QStringLiteral("signOutButton")));
+    ConfirmationDialog *dialog = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (dialog = app->findChild<ConfirmationDialog *>()) != nullptr; }, 5000));
+    click(dialog->confirmButton());
+
+    ASSERT_TRUE(waitForState(_AuthGate::State::SignedOut));
+    // The settings stay on top; the gate below now holds the sign-in screen.
+    EXPECT_EQ(currentPage<SettingsScreen>(), settings);
+    EXPECT_NE(qobject_cast<AuthScreen *>(app->gate()->content()), nullptr);
+    EXPECT_EQ(school->slots().size(), 1);
+
+    click(settings->findChild<AppBar *>()->backButton());
+    EXPECT_EQ(app->navigation()->currentPage(), app->gate());
+}
