@@ -45,9 +45,9 @@ struct _Assignment
     bool stuck = false;
 };
 
-// Ids are looked up by a view of their text with the standard library's byte hash: Qt's seeded
-// string hash costs more than placing the period itself. The views point into the call's inputs,
-// which outlive the lookup tables.
+// Ids are looked up through views of their text in a standard hash table: lookups in a
+// QHash<QString> took longer than placing the periods of a large school. The views point into
+// the call's inputs, which outlive the lookup tables.
 std::u16string_view idView(const QString &id)
 {
     return {reinterpret_cast<const char16_t *>(id.utf16()), std::size_t(id.size())};
