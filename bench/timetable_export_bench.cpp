@@ -21,9 +21,7 @@ CapturedView captureFullTimetable(const export_fixtures::SchoolData &data,
                                   const QList<ClassTimetablePair> &rows)
 {
     const TimetableLookups lookups(data.subjects, data.teachers);
-    std::unique_ptr<QWidget> view = PrintedViews::fullView(rows, data.school, lookups);
-    ScreenshotController::layOut(*view, kWindow);
-    return ScreenshotController::render(*view, kWindow, 2.0);
+    return CapturedView(PrintedViews::fullView(rows, data.school, lookups), kWindow, 2.0);
 }
 
 void BM_FullTimetablePdf(benchmark::State &state)
@@ -35,15 +33,15 @@ void BM_FullTimetablePdf(benchmark::State &state)
 }
 BENCHMARK(BM_FullTimetablePdf)->Unit(benchmark::kMillisecond);
 
-// The capture alone, the larger part of the above.
-void BM_FullTimetableCapture(benchmark::State &state)
+// Laying the view out, without rendering or encoding it.
+void BM_FullTimetableLayout(benchmark::State &state)
 {
     const export_fixtures::SchoolData data = export_fixtures::largeSchool();
     const QList<ClassTimetablePair> rows = data.pairs();
     for (auto _ : state)
-        benchmark::DoNotOptimize(captureFullTimetable(data, rows));
+        benchmark::DoNotOptimize(captureFullTimetable(data, rows).cutLines().size());
 }
-BENCHMARK(BM_FullTimetableCapture)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullTimetableLayout)->Unit(benchmark::kMillisecond);
 
 void BM_ClassWorkbook(benchmark::State &state)
 {

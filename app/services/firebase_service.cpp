@@ -19,8 +19,7 @@ QCoro::Task<std::optional<DocumentSnapshot>> readOrNone(DocumentReference docume
     }
 }
 
-template <typename Model>
-QList<Model> listField(const DocumentSnapshot &document)
+template <typename Model> QList<Model> listField(const DocumentSnapshot &document)
 {
     if (!document.exists)
         return {};
@@ -39,7 +38,8 @@ QList<ClassTimetable> timetablesOf(const DocumentSnapshot &document)
         return ClassTimetable::listFromJson(text.toString());
     }
     if (fields.contains(QStringLiteral("list")))
-        return ClassTimetable::listFromJsonList(json::fromVariant(fields.value(QStringLiteral("list"))));
+        return ClassTimetable::listFromJsonList(
+            json::fromVariant(fields.value(QStringLiteral("list"))));
     return {};
 }
 
@@ -63,10 +63,7 @@ QVariant textOrNull(const std::optional<QString> &text)
 
 } // namespace
 
-FirebaseService::FirebaseService(Firestore firestore)
-    : firestore(std::move(firestore))
-{
-}
+FirebaseService::FirebaseService(Firestore firestore) : firestore(std::move(firestore)) {}
 
 DocumentReference FirebaseService::_userDoc(const QString &uid) const
 {
@@ -102,8 +99,9 @@ QCoro::Task<QList<TimetableSlot>> FirebaseService::loadSlots(QString uid)
             // One unreadable slot document costs only that slot.
         }
     }
-    std::stable_sort(result.begin(), result.end(),
-                     [](const TimetableSlot &a, const TimetableSlot &b) { return a.updatedAt > b.updatedAt; });
+    std::stable_sort(
+        result.begin(), result.end(),
+        [](const TimetableSlot &a, const TimetableSlot &b) { return a.updatedAt > b.updatedAt; });
     co_return result;
 }
 
@@ -134,7 +132,8 @@ QCoro::Task<std::optional<OlderData>> FirebaseService::loadAllData(QString uid)
     const auto classDocument = co_await classes;
     const auto timetableDocument = co_await timetables;
 
-    if (!schoolDocument || !teacherDocument || !subjectDocument || !classDocument || !timetableDocument)
+    if (!schoolDocument || !teacherDocument || !subjectDocument || !classDocument ||
+        !timetableDocument)
         co_return std::nullopt;
     if (!schoolDocument->exists)
         co_return std::nullopt;

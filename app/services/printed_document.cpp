@@ -1,44 +1,54 @@
 #include "printed_document.h"
 
+#include "pdf_image_writer.h"
+
 #include <QBuffer>
-#include <QPageLayout>
+#include <QFuture>
+#include <QImageWriter>
 #include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 
 namespace {
 
-constexpr double kRuleWidth = 1.0;
+constexpr int kRuleWidth = 1;
+// High enough that the tables' fine lines and small texts print clean.
+constexpr int kJpegQuality = 94;
 
-QPageLayout a4Landscape()
+// The lowest cut line in (top, limit], or `limit` itself when there is none.
+int pageEnd(const QList<int> &cutLines, int top, int limit)
 {
-    const double margin = PrintedDocument::kMarginPoints;
-    return QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Landscape, QMarginsF(margin, margin, margin, margin),
-                       QPageLayout::Point);
+    int end = limit;
+    for (int line : cutLines) {
+        if (line > top && line <= limit)
+            end = line;
+    }
+    return end;
 }
 
-// The lowest cut line above `limit` that still leaves something on the page, or `limit` itself.
-double pageEnd(const QList<int> &cutLines, double top, double limit)
+QByteArray jpeg(const QImage &image)
 {
-    double end = limit;
-    bool found = false;
-    for (int line : cutLines) {
-        if (line > top + 0.5 && line <= limit) {
-            end = line;
-            found = true;
-        }
-    }
-    return found ? end : limit;
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "jpeg");
+    writer.setQuality(kJpegQuality);
+    // Empty tells the UI thread that the page could not be encoded.
+    return writer.write(image) ? bytes : QByteArray();
 }
 
 } // namespace
 
 QSizeF PrintedDocument::pageSize()
 {
-    return QPageSize(QPageSize::A4).size(QPageSize::Point).transposed();
+    // From the paper's millimetres to a hundredth of a point: the whole points that page size
+    // tables give for A4 (842 by 595) are not its size.
+    const QSizeF millimetres = QPageSize(QPageSize::A4).size(QPageSize::Millimeter).transposed();
+    const auto points = [](double mm) { return std::round(mm * 72.0 / 25.4 * 100.0) / 100.0; };
+    return {points(millimetres.width()), points(millimetres.height())};
 }
 
 QSizeF PrintedDocument::contentArea()
@@ -46,30 +56,33 @@ QSizeF PrintedDocument::contentArea()
     return pageSize() - QSizeF(2 * kMarginPoints, 2 * kMarginPoints);
 }
 
-QList<PrintedDocument::Page> PrintedDocument::layOutPages(const CapturedView &capture)
+QList<PrintedDocument::Page> PrintedDocument::layOutPages(QSize captureSize,
+                                                          const QList<int> &cutLines)
 {
     const QSizeF area = contentArea();
-    const QSizeF size = capture.logicalSize();
-    if (size.isEmpty())
+    if (captureSize.isEmpty())
         return {};
-    const double fullWidthScale = area.width() / size.width();
+    const double fullWidthScale = area.width() / captureSize.width();
     const double pageHeight = area.height() / fullWidthScale;
-    if (size.height() <= pageHeight) {
-        const double scale = std::min(fullWidthScale, area.height() / size.height());
-        const QSizeF placed = size * scale;
-        const QPointF corner((area.width() - placed.width()) / 2, (area.height() - placed.height()) / 2);
-        return {Page{QRectF(QPointF(0, 0), size), QRectF(corner, placed)}};
+    if (captureSize.height() <= pageHeight) {
+        const double scale = std::min(fullWidthScale, area.height() / captureSize.height());
+        const QSizeF placed = QSizeF(captureSize) * scale;
+        const QPointF corner((area.width() - placed.width()) / 2,
+                             (area.height() - placed.height()) / 2);
+        return {Page{QRect(QPoint(0, 0), captureSize), QRectF(corner, placed)}};
     }
+    // Whole logical pixels per page, one kept free for the rule that closes its last row.
+    const int rows = static_cast<int>(std::floor(pageHeight)) - kRuleWidth;
     QList<Page> pages;
-    for (double top = 0; top < size.height();) {
-        double bottom = size.height();
-        double shown = bottom;
-        if (top + pageHeight < size.height()) {
-            bottom = pageEnd(capture.cutLines, top, top + pageHeight - kRuleWidth);
+    for (int top = 0; top < captureSize.height();) {
+        int bottom = captureSize.height();
+        int shown = bottom;
+        if (top + rows + kRuleWidth < captureSize.height()) {
+            bottom = pageEnd(cutLines, top, top + rows);
             // The rule at the cut closes this page's last row and opens the next page's first.
             shown = bottom + kRuleWidth;
         }
-        const QRectF source(0, top, size.width(), shown - top);
+        const QRect source(0, top, captureSize.width(), shown - top);
         pages.append(Page{source, QRectF(0, 0, area.width(), source.height() * fullWidthScale)});
         top = bottom;
     }
@@ -78,37 +91,24 @@ QList<PrintedDocument::Page> PrintedDocument::layOutPages(const CapturedView &ca
 
 QByteArray PrintedDocument::pdf(const CapturedView &capture)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        // The writer would place the content area's corner on whole device pixels; the pages
-        // are placed here, to the fraction of a point, from the paper's corner instead.
-        QPageLayout layout = a4Landscape();
-        layout.setMode(QPageLayout::FullPageMode);
-        writer.setPageLayout(layout);
-        writer.setCreator(QString());
-        QPainter painter;
-        if (!painter.begin(&writer))
-            throw std::runtime_error("The PDF writer could not start the document");
-        // Points from the content area's corner; the writer's own unit is its resolution.
-        const double pointScale = writer.resolution() / 72.0;
-        painter.scale(pointScale, pointScale);
-        painter.translate(kMarginPoints, kMarginPoints);
-        const qreal ratio = capture.image.devicePixelRatio();
-        const QList<Page> pages = layOutPages(capture);
-        for (qsizetype i = 0; i < pages.size(); ++i) {
-            if (i > 0)
-                writer.newPage();
-            const QRectF &source = pages[i].source;
-            painter.drawImage(pages[i].target, capture.image,
-                              QRectF(source.topLeft() * ratio, source.size() * ratio));
-        }
-        if (!painter.end())
-            throw std::runtime_error("The PDF writer could not finish the document");
+    const QList<Page> pages = layOutPages(capture.logicalSize(), capture.cutLines());
+    QList<QFuture<QByteArray>> encoded;
+    QList<QSize> pixels;
+    for (const Page &page : pages) {
+        const QImage image = capture.render(page.source);
+        pixels.append(image.size());
+        encoded.append(QtConcurrent::run(jpeg, image));
     }
-    if (bytes.isEmpty())
-        throw std::runtime_error("The PDF writer wrote nothing");
-    return bytes;
+    PdfImageWriter writer;
+    const QPointF margin(kMarginPoints, kMarginPoints);
+    for (qsizetype i = 0; i < pages.size(); ++i) {
+        QByteArray page = encoded[i].result();
+        if (page.isEmpty())
+            throw std::runtime_error("Printed page " + std::to_string(i + 1) +
+                                     " could not be encoded");
+        writer.addPage(pageSize(), pages[i].target.translated(margin), std::move(page), pixels[i]);
+    }
+    if (pages.isEmpty())
+        throw std::runtime_error("The view to print has no size");
+    return writer.write();
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QList>
+#include <QRect>
 #include <QRectF>
 #include <QSizeF>
 
@@ -26,12 +27,13 @@ public:
     struct Page
     {
         // The part of the capture on this page, in its logical pixels.
-        QRectF source;
+        QRect source;
         // Where it stands, in points from the content area's top left corner.
         QRectF target;
     };
-    static QList<Page> layOutPages(const CapturedView &capture);
+    static QList<Page> layOutPages(QSize captureSize, const QList<int> &cutLines);
 
-    // The PDF file's bytes. Throws std::runtime_error when the writer fails.
+    // The PDF file's bytes. The pages' images are encoded on worker threads while the next page
+    // is rendered. Throws std::runtime_error when a page cannot be encoded.
     static QByteArray pdf(const CapturedView &capture);
 };

@@ -1,6 +1,7 @@
 #include "printed_table.h"
 
 #include <QFontMetrics>
+#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -9,11 +10,6 @@ namespace {
 
 constexpr int kRule = 1;
 constexpr int kUnbounded = 1 << 20;
-
-bool fitsOnOneLine(const QFontMetrics &metrics, const QString &text, int width)
-{
-    return !text.contains(QLatin1Char('\n')) && metrics.horizontalAdvance(text) <= width;
-}
 
 } // namespace
 
@@ -73,7 +69,8 @@ QList<int> PrintedTable::columnEdgesFor(int width) const
         fixed += columnWidth;
         shares += columnWidth == 0 ? 1 : 0;
     }
-    const double share = shares > 0 ? std::max(0, width - fixed) / static_cast<double>(shares) : 0.0;
+    const double share =
+        shares > 0 ? std::max(0, width - fixed) / static_cast<double>(shares) : 0.0;
     QList<int> edges{0};
     double x = 0.0;
     for (int columnWidth : m_columnWidths) {
@@ -94,7 +91,8 @@ const PrintedTable::Geometry &PrintedTable::geometryFor(int width) const
     geometry.rowEdges.append(y);
     for (const Row &row : m_rows) {
         int height = 0;
-        for (qsizetype column = 0; column < row.cells.size() && column < m_columnWidths.size(); ++column) {
+        for (qsizetype column = 0; column < row.cells.size() && column < m_columnWidths.size();
+             ++column) {
             const int columnWidth = geometry.columnEdges[column + 1] - geometry.columnEdges[column];
             height = std::max(height, cellHeight(row.cells[column], columnWidth));
         }
@@ -107,16 +105,36 @@ const PrintedTable::Geometry &PrintedTable::geometryFor(int width) const
     return m_geometry;
 }
 
-int PrintedTable::lineHeight(const PrintedLine &line, int textWidth)
+const PrintedTable::ShapedText &PrintedTable::shaped(const PrintedLine &line) const
 {
-    const QFontMetrics metrics(line.style.font());
-    if (line.text.isEmpty() || fitsOnOneLine(metrics, line.text, textWidth))
-        return metrics.height();
-    return metrics.boundingRect(QRect(0, 0, std::max(textWidth, 1), kUnbounded), Qt::TextWordWrap, line.text)
+    const int styleKey = line.style.pixelSize * 2 + (line.style.bold ? 1 : 0);
+    const QString key = QString::number(styleKey) + QLatin1Char('\x1f') + line.text;
+    auto found = m_shaped.find(key);
+    if (found == m_shaped.end()) {
+        // Tables repeat a few dozen names many times; each is measured and shaped once.
+        const QFont font = line.style.font();
+        const QFontMetrics metrics(font);
+        ShapedText text{font, metrics, metrics.horizontalAdvance(line.text),
+                        QStaticText(line.text)};
+        text.staticText.setTextFormat(Qt::PlainText);
+        text.staticText.prepare(QTransform(), font);
+        found = m_shaped.insert(key, std::move(text));
+    }
+    return *found;
+}
+
+int PrintedTable::lineHeight(const PrintedLine &line, int textWidth) const
+{
+    const ShapedText &text = shaped(line);
+    if (line.text.isEmpty() ||
+        (text.advance <= textWidth && !line.text.contains(QLatin1Char('\n'))))
+        return text.metrics.height();
+    return text.metrics
+        .boundingRect(QRect(0, 0, std::max(textWidth, 1), kUnbounded), Qt::TextWordWrap, line.text)
         .height();
 }
 
-int PrintedTable::cellHeight(const PrintedCell &cell, int columnWidth)
+int PrintedTable::cellHeight(const PrintedCell &cell, int columnWidth) const
 {
     const int textWidth = columnWidth - 2 * cell.padding;
     int height = 2 * cell.padding;
@@ -125,7 +143,7 @@ int PrintedTable::cellHeight(const PrintedCell &cell, int columnWidth)
     return height;
 }
 
-void PrintedTable::paintCell(QPainter &painter, const PrintedCell &cell, const QRect &area)
+void PrintedTable::paintCell(QPainter &painter, const PrintedCell &cell, const QRect &area) const
 {
     if (cell.fill.isValid())
         painter.fillRect(area, cell.fill);
@@ -136,27 +154,40 @@ void PrintedTable::paintCell(QPainter &painter, const PrintedCell &cell, const Q
     // Cells of one row differ in height; their content sits in the middle of the row.
     int y = inner.top() + std::max(0, (inner.height() - contentHeight) / 2);
     for (const PrintedLine &line : cell.lines) {
-        const QFont font = line.style.font();
-        const QFontMetrics metrics(font);
         const int height = lineHeight(line, inner.width());
         if (!line.text.isEmpty()) {
-            painter.setFont(font);
+            const ShapedText &text = shaped(line);
+            painter.setFont(text.font);
             painter.setPen(line.style.penColor());
-            painter.drawText(QRect(inner.left(), y, inner.width(), height),
-                             Qt::TextWordWrap | Qt::AlignTop | cell.alignment, line.text);
+            if (height == text.metrics.height()) {
+                const int free = inner.width() - text.advance;
+                const int x = inner.left() + ((cell.alignment & Qt::AlignHCenter) ? free / 2 : 0);
+                painter.drawStaticText(QPoint(x, y), text.staticText);
+            } else {
+                painter.drawText(QRect(inner.left(), y, inner.width(), height),
+                                 Qt::TextWordWrap | Qt::AlignTop | cell.alignment, line.text);
+            }
         }
         y += height;
     }
 }
 
-void PrintedTable::paintEvent(QPaintEvent *)
+void PrintedTable::paintEvent(QPaintEvent *event)
 {
     const Geometry &geometry = geometryFor(width());
+    const QList<int> &edges = geometry.rowEdges;
+    // Only the rows in the asked part: a print renders a tall table one page at a time.
+    const QRect asked = event->rect();
+    const qsizetype first = std::max<qsizetype>(
+        0, std::upper_bound(edges.begin(), edges.end(), asked.top()) - edges.begin() - 1);
+    const qsizetype last = std::min<qsizetype>(
+        m_rows.size(),
+        std::upper_bound(edges.begin(), edges.end(), asked.bottom()) - edges.begin());
     QPainter painter(this);
-    for (qsizetype r = 0; r < m_rows.size(); ++r) {
+    for (qsizetype r = first; r < last; ++r) {
         const Row &row = m_rows[r];
-        const int top = geometry.rowEdges[r];
-        const int bottom = geometry.rowEdges[r + 1];
+        const int top = edges[r];
+        const int bottom = edges[r + 1];
         if (row.fill.isValid())
             painter.fillRect(QRect(0, top, geometry.columnEdges.last(), bottom - top), row.fill);
         for (qsizetype c = 0; c < row.cells.size() && c < m_columnWidths.size(); ++c) {
@@ -168,11 +199,10 @@ void PrintedTable::paintEvent(QPaintEvent *)
     // Rules last, over the fills, as wide as one pixel: at every column and row edge, the
     // right and bottom ones just inside the table.
     const int right = geometry.columnEdges.last() - kRule;
-    const int bottom = geometry.rowEdges.last() - kRule;
-    painter.setPen(Qt::NoPen);
+    const int bottom = edges.last() - kRule;
     for (int x : geometry.columnEdges)
         painter.fillRect(QRect(std::min(x, right), 0, kRule, bottom + kRule), m_ruleColor);
-    for (qsizetype r = 0; r + 1 < geometry.rowEdges.size(); ++r)
-        painter.fillRect(QRect(0, geometry.rowEdges[r], right + kRule, kRule), m_ruleColor);
+    for (qsizetype r = first; r <= last && r + 1 < edges.size(); ++r)
+        painter.fillRect(QRect(0, edges[r], right + kRule, kRule), m_ruleColor);
     painter.fillRect(QRect(0, bottom, right + kRule, kRule), m_ruleColor);
 }

@@ -3,7 +3,10 @@
 #include "printed_text.h"
 
 #include <QColor>
+#include <QFontMetrics>
+#include <QHash>
 #include <QList>
+#include <QStaticText>
 #include <QString>
 #include <QWidget>
 
@@ -65,14 +68,24 @@ private:
         QList<int> rowEdges;
     };
 
+    struct ShapedText
+    {
+        QFont font;
+        QFontMetrics metrics;
+        int advance;
+        QStaticText staticText;
+    };
+
     const Geometry &geometryFor(int width) const;
     QList<int> columnEdgesFor(int width) const;
-    static int cellHeight(const PrintedCell &cell, int columnWidth);
-    static int lineHeight(const PrintedLine &line, int textWidth);
-    static void paintCell(QPainter &painter, const PrintedCell &cell, const QRect &area);
+    const ShapedText &shaped(const PrintedLine &line) const;
+    int cellHeight(const PrintedCell &cell, int columnWidth) const;
+    int lineHeight(const PrintedLine &line, int textWidth) const;
+    void paintCell(QPainter &painter, const PrintedCell &cell, const QRect &area) const;
 
     QList<int> m_columnWidths;
     QColor m_ruleColor;
     QList<Row> m_rows;
     mutable Geometry m_geometry;
+    mutable QHash<QString, ShapedText> m_shaped;
 };

@@ -18,8 +18,10 @@ QColor PrintedTextStyle::penColor() const
     return color.isValid() ? color : theme::color(theme::textPrimary);
 }
 
-PrintedText::PrintedText(QString text, PrintedTextStyle style, Qt::Alignment alignment, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_style(style), m_font(style.font()), m_alignment(alignment)
+PrintedText::PrintedText(QString text, PrintedTextStyle style, Qt::Alignment alignment,
+                         QWidget *parent)
+    : QWidget(parent), m_text(std::move(text)), m_style(style), m_font(style.font()),
+      m_alignment(alignment)
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
@@ -31,7 +33,9 @@ int PrintedText::heightForWidth(int width) const
     const QFontMetrics metrics(m_font);
     if (m_text.isEmpty())
         return metrics.height();
-    return metrics.boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), Qt::TextWordWrap | m_alignment, m_text)
+    return metrics
+        .boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), Qt::TextWordWrap | m_alignment,
+                      m_text)
         .height();
 }
 

@@ -19,8 +19,9 @@ QColor rgb(QRgb value)
 
 PrintedCell _headerCell(const QString &text)
 {
-    return PrintedCell{.lines = {{text, {.pixelSize = 14, .bold = true, .color = rgb(theme::textOnDark)}}},
-                       .padding = 10};
+    return PrintedCell{
+        .lines = {{text, {.pixelSize = 14, .bold = true, .color = rgb(theme::textOnDark)}}},
+        .padding = 10};
 }
 
 PrintedCell _periodCell(const QString &text)
@@ -56,7 +57,8 @@ struct ViewFrame
         column->setSpacing(0);
     }
 
-    void addText(const QString &text, PrintedTextStyle style, Qt::Alignment alignment = Qt::AlignLeft)
+    void addText(const QString &text, PrintedTextStyle style,
+                 Qt::Alignment alignment = Qt::AlignLeft)
     {
         column->addWidget(new PrintedText(text, style, alignment));
     }
@@ -64,8 +66,10 @@ struct ViewFrame
 
 } // namespace
 
-std::unique_ptr<QWidget> PrintedViews::classView(const School &school, const SchoolClass &schoolClass,
-                                                 const TimetableLookups &lookups, const ClassTimetable &timetable)
+std::unique_ptr<QWidget> PrintedViews::classView(const School &school,
+                                                 const SchoolClass &schoolClass,
+                                                 const TimetableLookups &lookups,
+                                                 const ClassTimetable &timetable)
 {
     const qsizetype days = timetable.entries.size();
     ViewFrame frame(30);
@@ -148,7 +152,8 @@ std::unique_ptr<QWidget> PrintedViews::teacherView(const School &school, const T
         QList<PrintedCell> row{_periodCell(periodLabel(p))};
         for (qsizetype d = 0; d < days; ++d) {
             const std::optional<TeacherLesson> &lesson = week[d][p];
-            row.append(lesson ? _dataCell(lesson->subject, lesson->cls) : _dataCell(kDash, QString()));
+            row.append(lesson ? _dataCell(lesson->subject, lesson->cls)
+                              : _dataCell(kDash, QString()));
         }
         table->addRow(row);
     }
@@ -157,12 +162,14 @@ std::unique_ptr<QWidget> PrintedViews::teacherView(const School &school, const T
     return std::move(frame.view);
 }
 
-std::unique_ptr<QWidget> PrintedViews::fullView(const QList<ClassTimetablePair> &rows, const School &school,
+std::unique_ptr<QWidget> PrintedViews::fullView(const QList<ClassTimetablePair> &rows,
+                                                const School &school,
                                                 const TimetableLookups &lookups)
 {
     const qsizetype days = school.dayNames.size();
     ViewFrame frame(20);
-    frame.addText(school.name + QStringLiteral(" — Full Timetable"), {.pixelSize = 24, .bold = true});
+    frame.addText(school.name + QStringLiteral(" — Full Timetable"),
+                  {.pixelSize = 24, .bold = true});
     frame.column->addSpacing(10);
 
     const PrintedTextStyle bold{.bold = true};
@@ -173,13 +180,16 @@ std::unique_ptr<QWidget> PrintedViews::fullView(const QList<ClassTimetablePair> 
     table->addRow(header, rgb(theme::navy));
     for (qsizetype p = 0; p < school.periodsPerDay; ++p) {
         QList<PrintedCell> band{
-            PrintedCell{.lines = {{QStringLiteral("Period %1").arg(p + 1), bold}}, .padding = 4, .alignment = Qt::AlignLeft}};
+            PrintedCell{.lines = {{QStringLiteral("Period %1").arg(p + 1), bold}},
+                        .padding = 4,
+                        .alignment = Qt::AlignLeft}};
         for (qsizetype d = 0; d < days; ++d)
             band.append(PrintedCell{.lines = {{QString(), {}}}});
         table->addRow(band, rgb(theme::primaryContainer));
         for (const ClassTimetablePair &pair : rows) {
-            QList<PrintedCell> row{
-                PrintedCell{.lines = {{pair.schoolClass.name, bold}}, .padding = 4, .alignment = Qt::AlignLeft}};
+            QList<PrintedCell> row{PrintedCell{.lines = {{pair.schoolClass.name, bold}},
+                                               .padding = 4,
+                                               .alignment = Qt::AlignLeft}};
             for (qsizetype d = 0; d < days; ++d) {
                 const QList<QList<TimetableEntry>> &entries = pair.timetable.entries;
                 if (d >= entries.size() || p >= entries[d].size()) {
@@ -188,8 +198,10 @@ std::unique_ptr<QWidget> PrintedViews::fullView(const QList<ClassTimetablePair> 
                     row.append(PrintedCell{.lines = {{kDash, {}}}});
                 } else {
                     row.append(PrintedCell{
-                        .lines = {{lookups.subjectName(*entry.subjectId), {.pixelSize = 10, .bold = true}},
-                                  {lookups.teacherName(entry.teacherId).value_or(QString()), {.pixelSize = 8}}},
+                        .lines = {{lookups.subjectName(*entry.subjectId),
+                                   {.pixelSize = 10, .bold = true}},
+                                  {lookups.teacherName(entry.teacherId).value_or(QString()),
+                                   {.pixelSize = 8}}},
                         .padding = 2});
                 }
             }

@@ -35,7 +35,8 @@ public:
     PrintedViews() = delete;
 
     static std::unique_ptr<QWidget> classView(const School &school, const SchoolClass &schoolClass,
-                                              const TimetableLookups &lookups, const ClassTimetable &timetable);
+                                              const TimetableLookups &lookups,
+                                              const ClassTimetable &timetable);
 
     // The teacher's lessons from every class timetable whose class is known, over the school's
     // named days and its periods. Where two classes hold the teacher in one period, the later
@@ -46,6 +47,6 @@ public:
     static std::unique_ptr<QWidget> teacherView(const School &school, const Teacher &teacher,
                                                 const TeacherWeek &week);
 
-    static std::unique_ptr<QWidget> fullView(const QList<ClassTimetablePair> &rows, const School &school,
-                                             const TimetableLookups &lookups);
+    static std::unique_ptr<QWidget> fullView(const QList<ClassTimetablePair> &rows,
+                                             const School &school, const TimetableLookups &lookups);
 };

@@ -33,13 +33,36 @@ QList<int> tableRowEdges(const QWidget &view)
 
 } // namespace
 
-QCoro::Task<CapturedView> ScreenshotController::capture(std::unique_ptr<QWidget> view, QSize windowSize,
-                                                        std::chrono::milliseconds settle, qreal pixelRatio) const
+CapturedView::CapturedView(std::unique_ptr<QWidget> view, QSize windowSize, qreal pixelRatio)
+    : m_view(std::move(view)), m_pixelRatio(pixelRatio)
+{
+    // Laid out again in case the view changed since it was first laid out.
+    ScreenshotController::layOut(*m_view, windowSize);
+    m_size = QSize(m_view->width(), std::max(windowSize.height(), m_view->height()));
+    m_cutLines = tableRowEdges(*m_view);
+}
+
+QImage CapturedView::render(const QRect &band) const
+{
+    QImage image(static_cast<int>(std::ceil(band.width() * m_pixelRatio)),
+                 static_cast<int>(std::ceil(band.height() * m_pixelRatio)), QImage::Format_RGB32);
+    image.setDevicePixelRatio(m_pixelRatio);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    m_view->render(&painter, QPoint(0, 0), QRegion(band), QWidget::DrawChildren);
+    return image;
+}
+
+QCoro::Task<CapturedView> ScreenshotController::capture(std::unique_ptr<QWidget> view,
+                                                        QSize windowSize,
+                                                        std::chrono::milliseconds settle,
+                                                        qreal pixelRatio) const
 {
     layOut(*view, windowSize);
     if (settle.count() > 0)
         co_await QCoro::sleepFor(settle);
-    co_return render(*view, windowSize, pixelRatio);
+    co_return CapturedView(std::move(view), windowSize, pixelRatio);
 }
 
 void ScreenshotController::layOut(QWidget &view, QSize windowSize)
@@ -49,22 +72,4 @@ void ScreenshotController::layOut(QWidget &view, QSize windowSize)
     view.setGeometry(0, 0, width, contentHeight(view, width));
     if (QLayout *layout = view.layout())
         layout->activate();
-}
-
-CapturedView ScreenshotController::render(QWidget &view, QSize windowSize, qreal pixelRatio)
-{
-    // Laid out again in case the view changed while the capture waited.
-    layOut(view, windowSize);
-    const int width = view.width();
-    const int height = std::max(windowSize.height(), view.height());
-    QImage image(static_cast<int>(std::ceil(width * pixelRatio)), static_cast<int>(std::ceil(height * pixelRatio)),
-                 QImage::Format_RGB32);
-    image.setDevicePixelRatio(pixelRatio);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.setRenderHint(QPainter::TextAntialiasing);
-        view.render(&painter, QPoint(), QRegion(), QWidget::DrawChildren);
-    }
-    return CapturedView{std::move(image), tableRowEdges(view)};
 }

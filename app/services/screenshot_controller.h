@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QSize>
 #include <QWidget>
 
@@ -10,26 +11,38 @@
 #include <chrono>
 #include <memory>
 
-// A view rendered to an image, with the heights at which a page of it may end.
-struct CapturedView
+// A view laid out off-screen at the window's width, as tall as it needs and at least as tall as
+// the window, on white. Its pixels are rendered on request, whole or a band at a time, so that a
+// view many pages tall never needs one image of all of it.
+class CapturedView
 {
-    // In physical pixels; its device pixel ratio says how many per logical pixel.
-    QImage image;
-    // Logical y of every table row edge, ascending; a page cut there splits no row.
-    QList<int> cutLines;
+public:
+    CapturedView(std::unique_ptr<QWidget> view, QSize windowSize, qreal pixelRatio);
 
-    QSizeF logicalSize() const { return image.deviceIndependentSize(); }
+    // In logical pixels.
+    QSize logicalSize() const { return m_size; }
+    qreal pixelRatio() const { return m_pixelRatio; }
+    // Logical y of every table row edge, ascending; a page cut there splits no row.
+    const QList<int> &cutLines() const { return m_cutLines; }
+
+    // The band's pixels (logical rectangle within logicalSize) at the pixel ratio.
+    QImage render(const QRect &band) const;
+    QImage render() const { return render(QRect(QPoint(0, 0), m_size)); }
+
+private:
+    std::unique_ptr<QWidget> m_view;
+    QSize m_size;
+    qreal m_pixelRatio;
+    QList<int> m_cutLines;
 };
 
-// Renders views off-screen: the view is laid out at the window's width, as tall as it needs
-// (and at least as tall as the window), on white. It keeps nothing between captures.
+// Captures views off-screen. It keeps nothing between captures.
 class ScreenshotController
 {
 public:
-    // Waits `settle` after laying the view out before it takes the image.
+    // Lays the view out, waits `settle` for it to settle and captures it.
     QCoro::Task<CapturedView> capture(std::unique_ptr<QWidget> view, QSize windowSize,
                                       std::chrono::milliseconds settle, qreal pixelRatio) const;
 
     static void layOut(QWidget &view, QSize windowSize);
-    static CapturedView render(QWidget &view, QSize windowSize, qreal pixelRatio);
 };

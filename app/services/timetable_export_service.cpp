@@ -35,7 +35,8 @@ QString temporaryDirectory()
 {
     const QString path = QDir::tempPath();
     if (!QDir(path).exists())
-        throw std::runtime_error("The temporary directory " + path.toStdString() + " does not exist");
+        throw std::runtime_error("The temporary directory " + path.toStdString() +
+                                 " does not exist");
     return path;
 }
 
@@ -43,7 +44,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error("Could not write " + path.toStdString() + ": " + file.errorString().toStdString());
+        throw std::runtime_error("Could not write " + path.toStdString() + ": " +
+                                 file.errorString().toStdString());
 }
 
 // GCC 12 cannot compile some initialisers inside a coroutine body, so these are made here.
@@ -59,24 +61,29 @@ QList<SharedFile> workbookFile(const QString &path)
 
 } // namespace
 
-QCoro::Task<> TimetableExportService::printTimetable(School school, SchoolClass schoolClass, QList<Subject> subjects,
-                                                     QList<Teacher> teachers, ClassTimetable timetable)
+QCoro::Task<> TimetableExportService::printTimetable(School school, SchoolClass schoolClass,
+                                                     QList<Subject> subjects,
+                                                     QList<Teacher> teachers,
+                                                     ClassTimetable timetable)
 {
     const TimetableLookups lookups(subjects, teachers);
     co_await _captureAndPrint(PrintedViews::classView(school, schoolClass, lookups, timetable));
 }
 
-QCoro::Task<> TimetableExportService::printTeacherTimetable(QList<SchoolClass> classes, School school,
-                                                            QList<Subject> subjects, Teacher teacher,
+QCoro::Task<> TimetableExportService::printTeacherTimetable(QList<SchoolClass> classes,
+                                                            School school, QList<Subject> subjects,
+                                                            Teacher teacher,
                                                             QList<ClassTimetable> timetables)
 {
     const TimetableLookups lookups(subjects, {});
-    const TeacherWeek week = PrintedViews::teacherWeek(classes, school, lookups, teacher, timetables);
+    const TeacherWeek week =
+        PrintedViews::teacherWeek(classes, school, lookups, teacher, timetables);
     co_await _captureAndPrint(PrintedViews::teacherView(school, teacher, week));
 }
 
-QCoro::Task<> TimetableExportService::printFullTimetable(QList<ClassTimetablePair> rows, School school,
-                                                         QList<Subject> subjects, QList<Teacher> teachers)
+QCoro::Task<> TimetableExportService::printFullTimetable(QList<ClassTimetablePair> rows,
+                                                         School school, QList<Subject> subjects,
+                                                         QList<Teacher> teachers)
 {
     const TimetableLookups lookups(subjects, teachers);
     co_await _captureAndPrint(PrintedViews::fullView(rows, school, lookups));
@@ -85,14 +92,16 @@ QCoro::Task<> TimetableExportService::printFullTimetable(QList<ClassTimetablePai
 QCoro::Task<> TimetableExportService::_captureAndPrint(std::unique_ptr<QWidget> view)
 {
     engine::Messenger *messenger = PlatformBinding::messenger();
-    const CapturedView capture =
-        co_await _screenshotController().capture(std::move(view), mainWindowSize(), kSettleDelay, kPixelRatio);
+    const CapturedView capture = co_await _screenshotController().capture(
+        std::move(view), mainWindowSize(), kSettleDelay, kPixelRatio);
     const QByteArray document = PrintedDocument::pdf(capture);
     co_await Printing::layoutPdf(messenger, document);
 }
 
-QCoro::Task<> TimetableExportService::exportToExcel(School school, SchoolClass schoolClass, QList<Subject> subjects,
-                                                    QList<Teacher> teachers, ClassTimetable timetable, QString email)
+QCoro::Task<> TimetableExportService::exportToExcel(School school, SchoolClass schoolClass,
+                                                    QList<Subject> subjects,
+                                                    QList<Teacher> teachers,
+                                                    ClassTimetable timetable, QString email)
 {
     const TimetableLookups lookups(subjects, teachers);
     const QByteArray bytes = TimetableWorkbook::build(school, schoolClass, lookups, timetable);
@@ -110,7 +119,8 @@ QString TimetableExportService::buildFileName(const QString &email, const QStrin
     QString name = (at >= 0 ? email.left(at) : email) + QLatin1Char('_') + schoolName;
     for (QChar &character : name) {
         const char16_t c = character.unicode();
-        const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+        const bool kept = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') ||
+                          (c >= u'0' && c <= u'9') || c == u'_';
         if (!kept)
             character = QLatin1Char('_');
     }

@@ -31,16 +31,19 @@ class TimetableExportService
 public:
     TimetableExportService() = delete;
 
-    static QCoro::Task<> printTimetable(School school, SchoolClass schoolClass, QList<Subject> subjects,
-                                        QList<Teacher> teachers, ClassTimetable timetable);
-    static QCoro::Task<> printTeacherTimetable(QList<SchoolClass> classes, School school, QList<Subject> subjects,
-                                               Teacher teacher, QList<ClassTimetable> timetables);
-    static QCoro::Task<> printFullTimetable(QList<ClassTimetablePair> rows, School school, QList<Subject> subjects,
-                                            QList<Teacher> teachers);
+    static QCoro::Task<> printTimetable(School school, SchoolClass schoolClass,
+                                        QList<Subject> subjects, QList<Teacher> teachers,
+                                        ClassTimetable timetable);
+    static QCoro::Task<> printTeacherTimetable(QList<SchoolClass> classes, School school,
+                                               QList<Subject> subjects, Teacher teacher,
+                                               QList<ClassTimetable> timetables);
+    static QCoro::Task<> printFullTimetable(QList<ClassTimetablePair> rows, School school,
+                                            QList<Subject> subjects, QList<Teacher> teachers);
 
     // Writes the class's week as a one-sheet workbook into the temporary directory and shares it.
-    static QCoro::Task<> exportToExcel(School school, SchoolClass schoolClass, QList<Subject> subjects,
-                                       QList<Teacher> teachers, ClassTimetable timetable, QString email);
+    static QCoro::Task<> exportToExcel(School school, SchoolClass schoolClass,
+                                       QList<Subject> subjects, QList<Teacher> teachers,
+                                       ClassTimetable timetable, QString email);
 
     // The first part of the exported file's name: the e-mail's local part, "_" and the school's
     // name, every character but ASCII letters, digits and "_" replaced by "_".

@@ -34,7 +34,8 @@ struct Formats
 
 Formats makeFormats(lxw_workbook *workbook)
 {
-    Formats formats{workbook_add_format(workbook), workbook_add_format(workbook), workbook_add_format(workbook)};
+    Formats formats{workbook_add_format(workbook), workbook_add_format(workbook),
+                    workbook_add_format(workbook)};
     format_set_bold(formats.title);
     format_set_font_size(formats.title, 14);
     format_set_align(formats.title, LXW_ALIGN_CENTER);
@@ -52,7 +53,8 @@ Formats makeFormats(lxw_workbook *workbook)
     return formats;
 }
 
-QString lessonText(const QList<TimetableEntry> &day, qsizetype period, const TimetableLookups &lookups)
+QString lessonText(const QList<TimetableEntry> &day, qsizetype period,
+                   const TimetableLookups &lookups)
 {
     if (period >= day.size() || day[period].isEmpty())
         return QStringLiteral("—");
@@ -63,10 +65,12 @@ QString lessonText(const QList<TimetableEntry> &day, qsizetype period, const Tim
     return text;
 }
 
-bool writeText(lxw_worksheet *sheet, qsizetype row, qsizetype column, const QString &text, lxw_format *format)
+bool writeText(lxw_worksheet *sheet, qsizetype row, qsizetype column, const QString &text,
+               lxw_format *format)
 {
-    return worksheet_write_string(sheet, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(column),
-                                  text.toUtf8().constData(), format) == LXW_NO_ERROR;
+    return worksheet_write_string(sheet, static_cast<lxw_row_t>(row),
+                                  static_cast<lxw_col_t>(column), text.toUtf8().constData(),
+                                  format) == LXW_NO_ERROR;
 }
 
 } // namespace
@@ -85,11 +89,13 @@ QString TimetableWorkbook::sheetName(const QString &className)
 
 QString TimetableWorkbook::fileName(const QString &prefix, const QString &className)
 {
-    return prefix + QLatin1Char('_') + replaced(className, QStringLiteral(" \\/:*?\"<>|")) + QStringLiteral(".xlsx");
+    return prefix + QLatin1Char('_') + replaced(className, QStringLiteral(" \\/:*?\"<>|")) +
+           QStringLiteral(".xlsx");
 }
 
 QByteArray TimetableWorkbook::build(const School &school, const SchoolClass &schoolClass,
-                                    const TimetableLookups &lookups, const ClassTimetable &timetable)
+                                    const TimetableLookups &lookups,
+                                    const ClassTimetable &timetable)
 {
     // The writer only writes files; the bytes are read back from a private folder.
     QTemporaryDir folder;
@@ -105,7 +111,8 @@ QByteArray TimetableWorkbook::build(const School &school, const SchoolClass &sch
             workbook_new_opt(path.toLocal8Bit().constData(), &options));
         if (!workbook)
             return {};
-        lxw_worksheet *sheet = workbook_add_worksheet(workbook.get(), sheetName(schoolClass.name).toUtf8().constData());
+        lxw_worksheet *sheet = workbook_add_worksheet(
+            workbook.get(), sheetName(schoolClass.name).toUtf8().constData());
         if (!sheet)
             return {};
         const Formats formats = makeFormats(workbook.get());
@@ -113,22 +120,26 @@ QByteArray TimetableWorkbook::build(const School &school, const SchoolClass &sch
         bool written = true;
         const QString title = schoolClass.name + QStringLiteral(" Timetable — ") + school.name;
         if (days > 0) {
-            written &= worksheet_merge_range(sheet, 0, 0, 0, static_cast<lxw_col_t>(days),
-                                             title.toUtf8().constData(), formats.title) == LXW_NO_ERROR;
+            written &=
+                worksheet_merge_range(sheet, 0, 0, 0, static_cast<lxw_col_t>(days),
+                                      title.toUtf8().constData(), formats.title) == LXW_NO_ERROR;
         } else {
             written &= writeText(sheet, 0, 0, title, formats.title);
         }
         written &= writeText(sheet, 1, 0, QStringLiteral("Period"), formats.header);
         for (qsizetype d = 0; d < days; ++d)
-            written &= writeText(sheet, 1, d + 1, TimetableLookups::dayHeading(school, d), formats.header);
+            written &=
+                writeText(sheet, 1, d + 1, TimetableLookups::dayHeading(school, d), formats.header);
         for (qsizetype p = 0; p < school.periodsPerDay; ++p) {
             written &= writeText(sheet, p + 2, 0, QStringLiteral("P%1").arg(p + 1), formats.period);
             for (qsizetype d = 0; d < days; ++d)
-                written &= writeText(sheet, p + 2, d + 1, lessonText(timetable.entries[d], p, lookups), nullptr);
+                written &= writeText(sheet, p + 2, d + 1,
+                                     lessonText(timetable.entries[d], p, lookups), nullptr);
         }
         written &= worksheet_set_column(sheet, 0, 0, 10, nullptr) == LXW_NO_ERROR;
         if (days > 0)
-            written &= worksheet_set_column(sheet, 1, static_cast<lxw_col_t>(days), 20, nullptr) == LXW_NO_ERROR;
+            written &= worksheet_set_column(sheet, 1, static_cast<lxw_col_t>(days), 20, nullptr) ==
+                       LXW_NO_ERROR;
         if (!written)
             return {};
         if (workbook_close(workbook.release()) != LXW_NO_ERROR)

@@ -17,8 +17,8 @@ public:
     TimetableWorkbook() = delete;
 
     // The XLSX file's bytes; empty when the writer failed.
-    static QByteArray build(const School &school, const SchoolClass &schoolClass, const TimetableLookups &lookups,
-                            const ClassTimetable &timetable);
+    static QByteArray build(const School &school, const SchoolClass &schoolClass,
+                            const TimetableLookups &lookups, const ClassTimetable &timetable);
 
     // The class's name with the characters a sheet name cannot hold replaced by "_". A name that
     // a spreadsheet would still refuse (longer than 31 characters, or beginning or ending with an
@@ -34,5 +34,8 @@ public:
     {
         return QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     }
-    static QString shareSubject(const QString &className) { return className + QStringLiteral(" Timetable"); }
+    static QString shareSubject(const QString &className)
+    {
+        return className + QStringLiteral(" Timetable");
+    }
 };

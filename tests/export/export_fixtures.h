@@ -34,7 +34,8 @@ struct SchoolData
 
 // Class c's lesson in (day, period): every seventh cell is free, the others cycle through the
 // subjects, each subject taught by one of its teachers.
-inline TimetableEntry lesson(const SchoolData &data, int c, int day, int period, int teachersPerSubject)
+inline TimetableEntry lesson(const SchoolData &data, int c, int day, int period,
+                             int teachersPerSubject)
 {
     TimetableEntry entry{.day = day, .period = period};
     if ((c + day * 3 + period) % 7 == 6)
@@ -53,8 +54,9 @@ inline SchoolData school(int classCount, int days, int periods, int teachersPerS
         QStringLiteral("Geography"),   QStringLiteral("Music"),     QStringLiteral("Art"),
         QStringLiteral("French"),      QStringLiteral("Computing"), QStringLiteral("Sport"),
     };
-    static const QStringList allDays{QStringLiteral("Monday"),   QStringLiteral("Tuesday"), QStringLiteral("Wednesday"),
-                                     QStringLiteral("Thursday"), QStringLiteral("Friday"),  QStringLiteral("Saturday")};
+    static const QStringList allDays{QStringLiteral("Monday"),    QStringLiteral("Tuesday"),
+                                     QStringLiteral("Wednesday"), QStringLiteral("Thursday"),
+                                     QStringLiteral("Friday"),    QStringLiteral("Saturday")};
     SchoolData data;
     data.school.name = QStringLiteral("Riverside Secondary School");
     data.school.timetableName = QStringLiteral("Autumn term");
@@ -62,15 +64,18 @@ inline SchoolData school(int classCount, int days, int periods, int teachersPerS
     data.school.periodsPerDay = periods;
     data.school.dayNames = allDays.mid(0, days);
     for (int s = 0; s < subjectNames.size(); ++s) {
-        data.subjects.append(Subject{.id = QStringLiteral("subject-%1").arg(s), .name = subjectNames[s], .colorIndex = s});
+        data.subjects.append(Subject{
+            .id = QStringLiteral("subject-%1").arg(s), .name = subjectNames[s], .colorIndex = s});
         for (int t = 0; t < teachersPerSubject; ++t)
-            data.teachers.append(Teacher{.id = QStringLiteral("teacher-%1-%2").arg(s).arg(t),
-                                         .name = QStringLiteral("%1 Teacher %2").arg(subjectNames[s].left(4)).arg(t + 1),
-                                         .subjectIds = {data.subjects[s].id}});
+            data.teachers.append(Teacher{
+                .id = QStringLiteral("teacher-%1-%2").arg(s).arg(t),
+                .name = QStringLiteral("%1 Teacher %2").arg(subjectNames[s].left(4)).arg(t + 1),
+                .subjectIds = {data.subjects[s].id}});
     }
     for (int c = 0; c < classCount; ++c) {
-        const SchoolClass schoolClass{.id = QStringLiteral("class-%1").arg(c),
-                                      .name = QStringLiteral("Grade %1%2").arg(7 + c / 4).arg(QChar(u'A' + c % 4))};
+        const SchoolClass schoolClass{
+            .id = QStringLiteral("class-%1").arg(c),
+            .name = QStringLiteral("Grade %1%2").arg(7 + c / 4).arg(QChar(u'A' + c % 4))};
         ClassTimetable timetable{.classId = schoolClass.id};
         for (int d = 0; d < days; ++d) {
             QList<TimetableEntry> day;

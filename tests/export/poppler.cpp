@@ -1,10 +1,9 @@
 #include "poppler.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QDir>
-#include <QHash>
 #include <QTemporaryDir>
 
 #include <stdexcept>
@@ -16,8 +15,10 @@ QByteArray run(const QString &tool, const QStringList &arguments)
 {
     QProcess process;
     process.start(tool, arguments);
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        throw std::runtime_error(tool.toStdString() + " failed: " + process.readAllStandardError().toStdString());
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
+        throw std::runtime_error(tool.toStdString() +
+                                 " failed: " + process.readAllStandardError().toStdString());
     return process.readAllStandardOutput();
 }
 
@@ -32,7 +33,8 @@ QString writeDocument(const QTemporaryDir &folder, const QByteArray &pdf)
 
 QString field(const QString &text, const QString &name)
 {
-    const QRegularExpression line(QStringLiteral("^%1:[ \\t]*(.*)$").arg(name), QRegularExpression::MultilineOption);
+    const QRegularExpression line(QStringLiteral("^%1:[ \\t]*(.*)$").arg(name),
+                                  QRegularExpression::MultilineOption);
     return line.match(text).captured(1).trimmed();
 }
 
@@ -43,11 +45,13 @@ namespace poppler {
 Info info(const QByteArray &pdf)
 {
     QTemporaryDir folder;
-    const QString text = QString::fromUtf8(run(QStringLiteral("pdfinfo"), {writeDocument(folder, pdf)}));
+    const QString text =
+        QString::fromUtf8(run(QStringLiteral("pdfinfo"), {writeDocument(folder, pdf)}));
     Info result;
     result.pages = field(text, QStringLiteral("Pages")).toInt();
     const QRegularExpressionMatch size =
-        QRegularExpression(QStringLiteral("([0-9.]+) x ([0-9.]+) pts")).match(field(text, QStringLiteral("Page size")));
+        QRegularExpression(QStringLiteral("([0-9.]+) x ([0-9.]+) pts"))
+            .match(field(text, QStringLiteral("Page size")));
     result.pageSize = QSizeF(size.captured(1).toDouble(), size.captured(2).toDouble());
     result.producer = field(text, QStringLiteral("Producer"));
     result.creator = field(text, QStringLiteral("Creator"));
@@ -59,42 +63,15 @@ QList<QImage> render(const QByteArray &pdf, int dpi)
 {
     QTemporaryDir folder;
     const QString path = writeDocument(folder, pdf);
-    run(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), path,
-                                     folder.filePath(QStringLiteral("page"))});
-    QStringList files = QDir(folder.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
+    run(QStringLiteral("pdftoppm"),
+        {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi), path,
+         folder.filePath(QStringLiteral("page"))});
+    QStringList files =
+        QDir(folder.path()).entryList({QStringLiteral("page-*.png")}, QDir::Files, QDir::Name);
     QList<QImage> pages;
     for (const QString &file : files)
         pages.append(QImage(folder.filePath(file)).convertToFormat(QImage::Format_RGB32));
     return pages;
-}
-
-QList<QRectF> imagePlacements(const QByteArray &pdf, int page)
-{
-    QTemporaryDir folder;
-    const QString path = writeDocument(folder, pdf);
-    const QString svgPath = folder.filePath(QStringLiteral("page.svg"));
-    run(QStringLiteral("pdftocairo"), {QStringLiteral("-svg"), QStringLiteral("-f"), QString::number(page),
-                                       QStringLiteral("-l"), QString::number(page), path, svgPath});
-    QFile file(svgPath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw std::runtime_error("pdftocairo wrote no SVG");
-    const QString svg = QString::fromUtf8(file.readAll());
-    // <image id="image5" width="2560" height="1440" ...> and <use xlink:href="#image5"
-    // transform="matrix(a,0,0,d,x,y)"/>
-    QHash<QString, QSizeF> sizes;
-    const QRegularExpression image(QStringLiteral("<image id=\"([^\"]+)\" width=\"([0-9.]+)\" height=\"([0-9.]+)\""));
-    for (const QRegularExpressionMatch &match : image.globalMatch(svg))
-        sizes.insert(match.captured(1), QSizeF(match.captured(2).toDouble(), match.captured(3).toDouble()));
-    QList<QRectF> placements;
-    const QRegularExpression use(QStringLiteral(
-        "<use xlink:href=\"#([^\"]+)\" transform=\"matrix\\(([-0-9.e]+),0,0,([-0-9.e]+),([-0-9.e]+),([-0-9.e]+)\\)\""));
-    for (const QRegularExpressionMatch &match : use.globalMatch(svg)) {
-        const QSizeF size = sizes.value(match.captured(1));
-        placements.append(QRectF(match.captured(4).toDouble(), match.captured(5).toDouble(),
-                                 size.width() * match.captured(2).toDouble(),
-                                 size.height() * match.captured(3).toDouble()));
-    }
-    return placements;
 }
 
 } // namespace poppler

@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
-#include <QRectF>
 #include <QSizeF>
 #include <QString>
 
@@ -22,8 +21,4 @@ struct Info
 Info info(const QByteArray &pdf);
 // Every page rendered at `dpi`.
 QList<QImage> render(const QByteArray &pdf, int dpi);
-// The placement, in points from the page's top left corner, of every image on page `page`
-// (from 1), as the SVG that poppler converts the page into gives it.
-QList<QRectF> imagePlacements(const QByteArray &pdf, int page = 1);
-
 } // namespace poppler

@@ -22,7 +22,8 @@ public:
         m_view = new QWidget(&m_window);
         PlatformBinding::bind(&m_messenger, m_view);
         engine::MethodChannel(&m_messenger, QStringLiteral("brevanto/printing"))
-            .setMethodCallHandler([this](const engine::MethodCall &call, std::unique_ptr<engine::MethodResult> result) {
+            .setMethodCallHandler([this](const engine::MethodCall &call,
+                                         std::unique_ptr<engine::MethodResult> result) {
                 requests.append(call.arguments.toMap());
                 result->success(true);
             });
@@ -32,7 +33,8 @@ public:
 
     QByteArray lastDocument() const
     {
-        return requests.isEmpty() ? QByteArray() : requests.last().value(QStringLiteral("document")).toByteArray();
+        return requests.isEmpty() ? QByteArray()
+                                  : requests.last().value(QStringLiteral("document")).toByteArray();
     }
 
     engine::Messenger &messenger() { return m_messenger; }

@@ -28,8 +28,8 @@ void save(const QByteArray &pdf, const QDir &dir, const QString &name)
     }
     file.close();
     const int rc = QProcess::execute(QStringLiteral("pdftoppm"),
-                                     {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("110"), path,
-                                      dir.filePath(name)});
+                                     {QStringLiteral("-png"), QStringLiteral("-r"),
+                                      QStringLiteral("110"), path, dir.filePath(name)});
     std::printf("[PrintedPagesShots] saved %s (pdftoppm %d)\n", qUtf8Printable(path), rc);
 }
 
@@ -45,17 +45,18 @@ int main(int argc, char **argv)
     const SchoolData small = export_fixtures::smallSchool();
     const SchoolData large = export_fixtures::largeSchool();
 
-    awaitTask(TimetableExportService::printTimetable(small.school, small.classes[0], small.subjects, small.teachers,
-                                                     small.timetables[0]));
+    awaitTask(TimetableExportService::printTimetable(small.school, small.classes[0], small.subjects,
+                                                     small.teachers, small.timetables[0]));
     save(printer.lastDocument(), dir, QStringLiteral("print_class"));
-    awaitTask(TimetableExportService::printTeacherTimetable(large.classes, large.school, large.subjects,
-                                                            large.teachers[0], large.timetables));
+    awaitTask(TimetableExportService::printTeacherTimetable(
+        large.classes, large.school, large.subjects, large.teachers[0], large.timetables));
     save(printer.lastDocument(), dir, QStringLiteral("print_teacher"));
     const SchoolData medium = export_fixtures::school(8, 5, 7, 2);
-    awaitTask(TimetableExportService::printFullTimetable(medium.pairs(), medium.school, medium.subjects,
-                                                         medium.teachers));
+    awaitTask(TimetableExportService::printFullTimetable(medium.pairs(), medium.school,
+                                                         medium.subjects, medium.teachers));
     save(printer.lastDocument(), dir, QStringLiteral("print_full_medium"));
-    awaitTask(TimetableExportService::printFullTimetable(large.pairs(), large.school, large.subjects, large.teachers));
+    awaitTask(TimetableExportService::printFullTimetable(large.pairs(), large.school,
+                                                         large.subjects, large.teachers));
     save(printer.lastDocument(), dir, QStringLiteral("print_full_large"));
     return 0;
 }

@@ -4,7 +4,10 @@
 #include "print_recorder.h"
 
 #include <printed_document.h>
+#include <printed_views.h>
+#include <screenshot_controller.h>
 #include <timetable_export_service.h>
+#include <timetable_lookups.h>
 
 #include <gtest/gtest.h>
 
@@ -17,9 +20,6 @@ using export_fixtures::SchoolData;
 constexpr double kMargin = 10.0;
 const QSizeF kA4Landscape(841.89, 595.28);
 const QSizeF kContent(821.89, 575.28);
-// The PDF writer places in whole points' worth of its own units; a tenth of a point is
-// 0.04 mm on paper.
-constexpr double kPlacementTolerance = 0.15;
 // Enough for a 1 px rule of the captured view to cover at least one whole pixel row.
 constexpr int kRuleDpi = 300;
 // The full print's rules are darker and stand out already at half that.
@@ -48,6 +48,31 @@ int ruleCount(const QImage &page)
     return rules;
 }
 
+// Where the page's ink is, in pixels: its left and right ends over the whole page, its top and
+// bottom ends in a band down the page's middle (clear of the titles and the footer, which keep
+// to the sides). Pixels fainter than `faintest` grey, such as the compression's ringing around a
+// line, are no ink.
+QRectF inkBox(const QImage &page, int faintest)
+{
+    int left = page.width(), right = -1, top = page.height(), bottom = -1;
+    const int middleLeft = page.width() * 45 / 100;
+    const int middleRight = page.width() * 55 / 100;
+    for (int y = 0; y < page.height(); ++y) {
+        const auto *line = reinterpret_cast<const QRgb *>(page.constScanLine(y));
+        for (int x = 0; x < page.width(); ++x) {
+            if (qGray(line[x]) > faintest)
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            if (x >= middleLeft && x < middleRight) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return QRectF(QPointF(left, top), QPointF(right + 1, bottom + 1));
+}
+
 class TimetablePrintTest : public ::testing::Test
 {
 protected:
@@ -59,8 +84,8 @@ protected:
 TEST_F(TimetablePrintTest, AClassPrintsOnOneA4LandscapePageInsideTheMargins)
 {
     const SchoolData data = export_fixtures::smallSchool();
-    awaitTask(TimetableExportService::printTimetable(data.school, data.classes[0], data.subjects, data.teachers,
-                                                     data.timetables[0]));
+    awaitTask(TimetableExportService::printTimetable(data.school, data.classes[0], data.subjects,
+                                                     data.teachers, data.timetables[0]));
 
     ASSERT_EQ(printer.requests.size(), 1);
     const QVariantMap request = printer.requests[0];
@@ -72,32 +97,43 @@ TEST_F(TimetablePrintTest, AClassPrintsOnOneA4LandscapePageInsideTheMargins)
     const QByteArray pdf = printer.lastDocument();
     const poppler::Info info = poppler::info(pdf);
     EXPECT_EQ(info.pages, 1);
+    EXPECT_EQ(info.pageSize, kA4Landscape);
     EXPECT_TRUE(info.title.isEmpty());
     EXPECT_TRUE(info.creator.isEmpty());
 
-    // The window's 1280 by 720 fill the content area's width and stand in its middle.
-    const QList<QRectF> images = poppler::imagePlacements(pdf);
-    ASSERT_EQ(images.size(), 1);
-    const QRectF image = images[0];
-    EXPECT_NEAR(image.left(), kMargin, kPlacementTolerance);
-    EXPECT_NEAR(image.width(), kContent.width(), kPlacementTolerance);
-    EXPECT_NEAR(image.width() / image.height(), 1280.0 / 720.0, 0.01);
-    EXPECT_NEAR(image.center().y(), kMargin + kContent.height() / 2, kPlacementTolerance);
-
-    // A header row and eight periods: nine rows, ten rules.
     const QList<QImage> pages = poppler::render(pdf, kRuleDpi);
     ASSERT_EQ(pages.size(), 1);
+    // A header row and eight periods: nine rows, ten rules.
     EXPECT_EQ(ruleCount(pages[0]), 10);
+
+    // The window's 1280 by 720 fill the content area's width, scaled alike both ways, and stand
+    // in its middle: the table's edges are where that puts them.
+    const TimetableLookups lookups(data.subjects, data.teachers);
+    const CapturedView view(
+        PrintedViews::classView(data.school, data.classes[0], lookups, data.timetables[0]),
+        QSize(1280, 720), 2.0);
+    const double scale = kContent.width() / 1280.0;
+    const QPointF corner(kMargin, kMargin + (kContent.height() - 720 * scale) / 2);
+    const QRectF table(corner + QPointF(30, view.cutLines().first()) * scale,
+                       corner + QPointF(1250, view.cutLines().last()) * scale);
+    const QRectF found = inkBox(pages[0], 0xD0);
+    const double point = 72.0 / kRuleDpi;
+    EXPECT_NEAR(found.left() * point, table.left(), 1.5 * point);
+    EXPECT_NEAR(found.right() * point, table.right(), 1.5 * point);
+    EXPECT_NEAR(found.top() * point, table.top(), 1.5 * point);
+    EXPECT_NEAR(found.bottom() * point, table.bottom(), 1.5 * point);
 }
 
 TEST_F(TimetablePrintTest, AFullSchoolContinuesOnFurtherPagesWithEveryRowWhole)
 {
     const SchoolData data = export_fixtures::largeSchool();
-    awaitTask(TimetableExportService::printFullTimetable(data.pairs(), data.school, data.subjects, data.teachers));
+    awaitTask(TimetableExportService::printFullTimetable(data.pairs(), data.school, data.subjects,
+                                                         data.teachers));
 
     const QByteArray pdf = printer.lastDocument();
     const poppler::Info info = poppler::info(pdf);
     ASSERT_GT(info.pages, 1);
+    EXPECT_EQ(info.pageSize, kA4Landscape);
 
     // Every page's rows are closed by a rule above and below, so a page shows one row fewer
     // than it has rules; a row cut by a page edge would lose both and go uncounted.
@@ -109,13 +145,18 @@ TEST_F(TimetablePrintTest, AFullSchoolContinuesOnFurtherPagesWithEveryRowWhole)
     const int periods = static_cast<int>(data.school.periodsPerDay);
     EXPECT_EQ(rows, 1 + periods * (1 + static_cast<int>(data.classes.size())));
 
-    // Each page is printed at the content area's full width from its top.
-    for (int page : {1, info.pages}) {
-        const QList<QRectF> images = poppler::imagePlacements(pdf, page);
-        ASSERT_EQ(images.size(), 1) << "page " << page;
-        EXPECT_NEAR(images[0].left(), kMargin, kPlacementTolerance);
-        EXPECT_NEAR(images[0].top(), kMargin, kPlacementTolerance);
-        EXPECT_NEAR(images[0].width(), kContent.width(), kPlacementTolerance);
-        EXPECT_LE(images[0].bottom(), kMargin + kContent.height() + kPlacementTolerance);
+    // The pages are printed at the content area's full width, a continued one from its top
+    // edge, where its first rule stands, and none beyond the bottom margin.
+    const double scale = kContent.width() / 1280.0;
+    const double point = 72.0 / kDarkRuleDpi;
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        const QRectF found = inkBox(pages[page], 0xB0);
+        EXPECT_NEAR(found.left() * point, kMargin + 20 * scale, 1.5 * point) << "page " << page + 1;
+        EXPECT_NEAR(found.right() * point, kMargin + 1260 * scale, 1.5 * point)
+            << "page " << page + 1;
+        EXPECT_LE(found.bottom() * point, kMargin + kContent.height() + point)
+            << "page " << page + 1;
+        if (page > 0)
+            EXPECT_NEAR(found.top() * point, kMargin, 1.5 * point) << "page " << page + 1;
     }
 }
