@@ -3,17 +3,25 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QDateTime>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QSaveFile>
 #include <QStandardPaths>
+#include <QStorageInfo>
+#include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
 
 namespace {
 
 constexpr int maxKeptAsideNames = 1000;
+// A temporary file this old cannot belong to a write still under way.
+constexpr qint64 staleTemporaryAgeSeconds = 60;
 
 void log(const QString &line)
 {
@@ -81,15 +89,42 @@ QByteArray jsonLiteral(const QString &text)
     return out;
 }
 
+// Decodes exactly what was stored: QString::fromUtf8 would drop a leading U+FEFF.
 QString fromUtf8(const std::string &text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
+}
+
+// What went wrong with a write, in words a user understands. error is the errno of the failed
+// call; neededBytes decides for an unknown error whether the disk ran full.
+QString plainReason(int error, const QString &folder, qint64 neededBytes)
+{
+    switch (error) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("the disk is full");
+    case EROFS:
+        return QStringLiteral("the disk that holds Brevanto's data is read-only");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("Brevanto is not allowed to write to its data folder");
+    case EFBIG:
+        return QStringLiteral("the data file would be larger than the system allows");
+    default:
+        break;
+    }
+    const QStorageInfo storage(folder);
+    if (storage.isValid() && storage.bytesAvailable() >= 0 && storage.bytesAvailable() < neededBytes)
+        return QStringLiteral("the disk is full");
+    return QStringLiteral("the disk could not be written to");
 }
 
 } // namespace
 
 KeyValueStore::KeyValueStore(QString filePath) : m_filePath(std::move(filePath))
 {
+    removeStaleTemporaries();
     load();
 }
 
@@ -143,18 +178,26 @@ void KeyValueStore::load()
     QFile file(m_filePath);
     if (!file.exists())
         return;
+    // A file that could not be read may still hold the user's data: it is moved aside like
+    // one whose content is damaged, and never written over.
     if (!file.open(QIODevice::ReadOnly)) {
-        // Left where it is: an unreadable but possibly intact file must not be replaced, and
-        // the first write will fail loudly instead.
-        log(QStringLiteral("Could not open %1: %2").arg(m_filePath, file.errorString()));
+        keepAside("it could not be opened");
         return;
     }
     const QByteArray bytes = file.readAll();
+    const bool readFailed = file.error() != QFileDevice::NoError;
     file.close();
+    if (readFailed) {
+        keepAside("it could not be read to the end");
+        return;
+    }
 
-    // Parser messages quote the file's text, so only a fixed reason is ever logged.
+    // Parser messages quote the file's text, so only a fixed reason is ever logged. The parser
+    // takes a NUL for the end of its input, and JSON text never holds a raw one.
     const auto document =
-        nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        bytes.contains('\0')
+            ? nlohmann::json(nlohmann::json::value_t::discarded)
+            : nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
     if (document.is_discarded()) {
         keepAside("it is not JSON");
         return;
@@ -186,8 +229,60 @@ void KeyValueStore::keepAside(const char *reason)
             return;
         }
     }
-    log(QStringLiteral("Could not read %1 (%2) nor move it aside; started empty")
+    m_writesRefused = true;
+    log(QStringLiteral("Could not read %1 (%2) nor move it aside; started empty and will not write over it")
             .arg(m_filePath, QString::fromLatin1(reason)));
+}
+
+void KeyValueStore::removeStaleTemporaries() const
+{
+    // An atomic write goes through "<file>.XXXXXX" beside the file; one that was cut off by the
+    // end of the process leaves it behind.
+    const QFileInfo info(m_filePath);
+    const QRegularExpression ownTemporary(QRegularExpression::anchoredPattern(
+        QRegularExpression::escape(info.fileName()) + QStringLiteral("\\.[A-Za-z0-9]{6}")));
+    const QDateTime staleBefore = QDateTime::currentDateTimeUtc().addSecs(-staleTemporaryAgeSeconds);
+    QDirIterator entries(info.absolutePath(), {info.fileName() + QStringLiteral(".*")},
+                         QDir::Files | QDir::Hidden | QDir::System);
+    while (entries.hasNext()) {
+        const QFileInfo entry = entries.nextFileInfo();
+        if (!ownTemporary.match(entry.fileName()).hasMatch() || entry.lastModified().toUTC() >= staleBefore)
+            continue;
+        if (QFile::remove(entry.absoluteFilePath()))
+            log(QStringLiteral("Removed %1, left by an interrupted write").arg(entry.absoluteFilePath()));
+    }
+}
+
+QString KeyValueStore::keepValueAside(const QString &key) const
+{
+    const std::optional<QString> value = getString(key);
+    const QByteArray bytes = value.value_or(QString()).toUtf8();
+    const QString base = m_filePath + QLatin1Char('.') + key + QStringLiteral(".unreadable");
+    const QString folder = QFileInfo(m_filePath).absolutePath();
+    for (int n = 1; n <= maxKeptAsideNames; ++n) {
+        const QString target = n == 1 ? base : base + QLatin1Char('-') + QString::number(n);
+        QFile file(target);
+        errno = 0;
+        // NewOnly fails for an existing name, so an earlier copy is never replaced.
+        if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            if (QFileInfo::exists(target))
+                continue;
+            const int error = errno;
+            throw KeyValueStoreError("Could not create " + utf8(target) + ": " + utf8(file.errorString()),
+                                     plainReason(error, folder, bytes.size()));
+        }
+        errno = 0;
+        if (file.write(bytes) != bytes.size() || !file.flush()) {
+            const int error = errno;
+            const QString message = file.errorString();
+            file.remove();
+            throw KeyValueStoreError("Could not write " + utf8(target) + ": " + utf8(message),
+                                     plainReason(error, folder, bytes.size()));
+        }
+        return target;
+    }
+    throw KeyValueStoreError("No free name beside " + utf8(m_filePath),
+                             QStringLiteral("the data folder is cluttered with old copies"));
 }
 
 void KeyValueStore::writeFile(const Entries &entries) const
@@ -208,22 +303,42 @@ void KeyValueStore::writeFile(const Entries &entries) const
     text.append('}');
 
     const QFileInfo info(m_filePath);
-    if (!QDir().mkpath(info.absolutePath()))
-        throw KeyValueStoreError("Could not create the folder " + utf8(info.absolutePath()));
+    const QString folder = info.absolutePath();
+    if (m_writesRefused)
+        throw KeyValueStoreError("Not writing over " + utf8(m_filePath) + ", whose content was not read",
+                                 QStringLiteral("the saved data could not be read and is left untouched"));
+    errno = 0;
+    if (!QDir().mkpath(folder)) {
+        const int error = errno;
+        throw KeyValueStoreError("Could not create the folder " + utf8(folder),
+                                 plainReason(error, folder, text.size()));
+    }
 
     // QSaveFile writes a temporary file beside the target, syncs it and renames it over the
-    // target only when every byte arrived; on any failure the target stays untouched.
+    // target only when every byte arrived; on any failure the target stays untouched. errno is
+    // taken straight after the failing call, before anything else can change it.
     QSaveFile file(m_filePath);
-    if (!file.open(QIODevice::WriteOnly))
-        throw KeyValueStoreError("Could not open " + utf8(m_filePath) +
-                                 " for writing: " + utf8(file.errorString()));
-    const qint64 written = file.write(text);
-    if (written != qint64(text.size())) {
-        const QString error = file.errorString();
-        file.cancelWriting();
-        throw KeyValueStoreError("Could not write " + utf8(m_filePath) + ": " + utf8(error));
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly)) {
+        const int error = errno;
+        throw KeyValueStoreError("Could not open " + utf8(m_filePath) + " for writing: " +
+                                     utf8(file.errorString()),
+                                 plainReason(error, folder, text.size()));
     }
-    if (!file.commit())
-        throw KeyValueStoreError("Could not write " + utf8(m_filePath) + ": " +
-                                 utf8(file.errorString()));
+    // The last part of the file is written out by flush, checked here: commit would rename the
+    // file even when that part could not be written.
+    errno = 0;
+    if (file.write(text) != qint64(text.size()) || !file.flush()) {
+        const int error = errno;
+        const QString message = file.errorString();
+        file.cancelWriting();
+        throw KeyValueStoreError("Could not write " + utf8(m_filePath) + ": " + utf8(message),
+                                 plainReason(error, folder, text.size()));
+    }
+    errno = 0;
+    if (!file.commit()) {
+        const int error = errno;
+        throw KeyValueStoreError("Could not write " + utf8(m_filePath) + ": " + utf8(file.errorString()),
+                                 plainReason(error, folder, text.size()));
+    }
 }

@@ -16,7 +16,16 @@
 class KeyValueStoreError : public std::runtime_error
 {
 public:
-    using std::runtime_error::runtime_error;
+    KeyValueStoreError(const std::string &what, QString reason)
+        : std::runtime_error(what), m_reason(std::move(reason))
+    {
+    }
+
+    // Why, in words a user understands ("the disk is full"), without paths or codes.
+    const QString &reason() const { return m_reason; }
+
+private:
+    QString m_reason;
 };
 
 // String values under string keys, kept in one per-user JSON file (an object of strings).
@@ -26,7 +35,9 @@ class KeyValueStore
 {
 public:
     // Reads the file at once. A file that is missing starts an empty store; a file that cannot
-    // be read is moved aside (never over an earlier one) and the store starts empty.
+    // be opened or read is moved aside (never over an earlier one) and the store starts empty.
+    // When it cannot even be moved, every write is refused, so that it is never replaced.
+    // Temporary files that an interrupted write left beside the file are removed.
     explicit KeyValueStore(QString filePath = defaultFilePath());
 
     // The file in the user's application data folder.
@@ -42,6 +53,10 @@ public:
     QCoro::Task<> setStrings(QList<std::pair<QString, QString>> values);
     QCoro::Task<> remove(QString key);
 
+    // Copies the key's present value into a file of its own beside the store file, never over
+    // an existing one, and returns that file's path. Throws KeyValueStoreError when it cannot.
+    QString keepValueAside(const QString &key) const;
+
 private:
     // A value with its JSON string literal, made once per value so that a write re-encodes
     // only what changed.
@@ -54,9 +69,12 @@ private:
 
     static Entry makeEntry(const QString &value);
     void load();
+    void removeStaleTemporaries() const;
     void keepAside(const char *reason);
     void writeFile(const Entries &entries) const;
 
     QString m_filePath;
     Entries m_entries;
+    // Set when a file that could not be read is still in place: writing would replace it.
+    bool m_writesRefused = false;
 };
