@@ -2,6 +2,8 @@
 
 #include "json_document_reader.h"
 
+#include <QStringDecoder>
+
 #include <cmath>
 #include <limits>
 
@@ -58,7 +60,9 @@ std::optional<std::int64_t> fittingInteger(const Json &value)
 
 QString toQString(const std::string &text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // QString::fromUtf8 drops a leading U+FEFF as a byte order mark; in a value it is text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 std::string toStdString(const QString &text)
@@ -73,6 +77,10 @@ QString dump(const Json &value)
 
 Json parse(const QString &text)
 {
+    // The parser takes a NUL for the end of its input and would accept whatever follows it;
+    // a raw NUL is never part of JSON text.
+    if (text.contains(QChar(u'\0')))
+        throw ModelReadError("not valid JSON: a NUL character in the text");
     return readDocument(text.toStdString());
 }
 

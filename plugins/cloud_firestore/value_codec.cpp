@@ -3,6 +3,7 @@
 #include "firestore_error.h"
 
 #include <QRegularExpression>
+#include <QStringDecoder>
 
 #include <limits>
 
@@ -23,7 +24,9 @@ std::string utf8(const QString &text)
 
 QString fromUtf8(const std::string &text)
 {
-    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+    // QString::fromUtf8 would drop a leading U+FEFF, which is part of the stored text.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 QString tagOf(const QVariant &value)

@@ -134,6 +134,30 @@ TEST(ModelReading, TextReadersRejectBadTextAndWrongTopLevel)
     EXPECT_EQ(Teacher::listToJson({}), QStringLiteral("[]"));
 }
 
+TEST(ModelReading, TextIsReadExactlyAsWritten)
+{
+    // A leading U+FEFF is part of a name or id, not a byte order mark to drop.
+    const QString marked = QChar(0xFEFF) + QStringLiteral("Hill");
+    const Subject subject{.id = marked, .name = marked};
+    const QList<Subject> back = Subject::listFromJson(Subject::listToJson({subject}));
+    ASSERT_EQ(back.size(), 1);
+    EXPECT_EQ(back.first().id, marked);
+    EXPECT_EQ(back.first().name, marked);
+    EXPECT_EQ(School::fromJsonString(School{.name = marked}.toJsonString()).name, marked);
+
+    // A NUL does not end the text: what follows it must be JSON too.
+    const QString withNul = QStringLiteral(R"({"name":"a"})") + QChar(u'\0') + QStringLiteral("}{not json");
+    EXPECT_THROW(School::fromJsonString(withNul), ModelReadError);
+    EXPECT_THROW(Subject::listFromJson(QStringLiteral("[]") + QChar(u'\0')), ModelReadError);
+}
+
+TEST(ModelReading, NumberBeyondWhatJsonTextCanHoldIsTheModelsOwnReadError)
+{
+    EXPECT_THROW(School::fromJsonString(QStringLiteral(R"({"numberOfDays":1e400})")), ModelReadError);
+    EXPECT_THROW(Teacher::listFromJson(QStringLiteral(R"([{"id":"t","name":"n","subjectCapacities":{"s":-1e999}}])")),
+                 ModelReadError);
+}
+
 TEST(ModelReading, CapacityBelowOneIsKeptButMeansNoLimit)
 {
     const Teacher teacher = Teacher::fromJson(
