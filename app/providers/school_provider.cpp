@@ -1,5 +1,7 @@
 #include "school_provider.h"
 
+#include "cloud_write_queue.h"
+
 #include <key_value_store.h>
 #include <timetable_generator.h>
 
@@ -18,7 +20,7 @@ std::shared_ptr<SchoolProvider> SchoolProvider::create(std::shared_ptr<KeyValueS
 
 SchoolProvider::SchoolProvider(Passkey, std::shared_ptr<KeyValueStore> store,
                                SchoolProviderSettings settings)
-    : m_store(std::move(store)), m_settings(settings)
+    : m_store(std::move(store)), m_settings(settings), m_cloudWrites(CloudWriteQueue::create())
 {
     std::printf("[SchoolProvider] constructor\n");
     std::fflush(stdout);

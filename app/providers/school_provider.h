@@ -14,16 +14,20 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QMap>
 #include <QString>
 #include <QStringList>
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 
 class AccountProvider;
+class CloudWriteQueue;
 class KeyValueStore;
+class KeyValueStoreError;
 
 struct SchoolProviderSettings
 {
@@ -108,6 +112,11 @@ public:
     void setAccountProvider(std::shared_ptr<AccountProvider> accountProvider);
     const std::optional<QString> &lastSyncUid() const { return m_lastSyncUid; }
 
+    // Told once, with why in plain words, when writing the local store starts to fail; not
+    // again until a write has succeeded. The holder shows nothing itself.
+    using StoreFailureListener = std::function<void(const QString &reason)>;
+    void setStoreFailureListener(StoreFailureListener listener) { m_storeFailureListener = std::move(listener); }
+
     void dispose() override;
 
 private:
@@ -127,31 +136,34 @@ private:
     QCoro::Task<> _saveSlots();
     QString _encodeSlots() const;
     void _readOlderKeys();
+    // Every write of the local store goes through here, so that a failing streak is told once.
+    QCoro::Task<> _writeStore(QList<std::pair<QString, QString>> values);
+    void _storeWriteFailed(const KeyValueStoreError &error);
+    // Copies an unreadable stored slot list aside before anything replaces it.
+    void _keepUnreadableSlotsAside();
 
     // Cloud synchronisation of the slots for the signed-in user.
     QCoro::Task<> _syncAfterDelay(QString uid);
     QCoro::Task<> _autoSyncFromFirebase(QString uid);
     // Starts the upload of the active slot for a signed-in user; not awaited by _save.
     void _uploadActiveSlot();
-    QCoro::Task<> _uploadSlot(QString uid, TimetableSlot slot);
+    void _uploadSlot(const QString &uid, const TimetableSlot &slot);
     // Starts the deletion of the slot's cloud document for a signed-in user; not awaited.
     void _deleteSlotFromCloud(const QString &slotId);
-    QCoro::Task<> _deleteFromCloud(QString uid, QString slotId);
     std::optional<QString> _signedInUid() const;
+    // The cloud list as the synchronisation takes it over, with the local slots it must keep.
+    QList<TimetableSlot> _withKeptLocalSlots(QList<TimetableSlot> cloudSlots,
+                                             const QList<TimetableSlot> &before) const;
 
-    // What a synchronisation must find unchanged before it replaces the slots from the cloud.
-    struct LocalState
-    {
-        QList<TimetableSlot> slots;
-        std::optional<QString> activeSlotId;
-        School school;
-        QList<Teacher> teachers;
-        QList<Subject> subjects;
-        QList<SchoolClass> classes;
-        QList<ClassTimetable> timetables;
-        bool operator==(const LocalState &) const = default;
-    };
-    LocalState _localState() const;
+    // Slots whose last save the cloud has not confirmed yet, each with the user it was for.
+    // Stored under a key of its own, so that a restart still knows them.
+    void _markUnconfirmed(const QString &slotId, const QString &uid);
+    void _confirmed(const QString &slotId, quint64 upload);
+    void _forgetUnconfirmed(const QString &slotId);
+    QString _encodeUnconfirmed() const;
+    QCoro::Task<> _storeUnconfirmed();
+    void _readUnconfirmed();
+
 
     std::shared_ptr<KeyValueStore> m_store;
     SchoolProviderSettings m_settings;
@@ -167,6 +179,17 @@ private:
     QList<TimetableSlot> m_slots;
     std::optional<QString> m_activeSlotId;
     bool m_isGenerating = false;
+
+    std::shared_ptr<CloudWriteQueue> m_cloudWrites;
+    QMap<QString, QString> m_unconfirmed; // slot id → user id
+    bool m_unconfirmedChanged = false;
+    // Per slot, the number of its latest upload: only that one's success confirms the slot.
+    QHash<QString, quint64> m_latestUpload;
+    quint64 m_uploadCount = 0;
+
+    bool m_unreadableSlotsStored = false;
+    bool m_storeFailing = false;
+    StoreFailureListener m_storeFailureListener;
 
     // The local record text of each slot as last written, with the value it was made from.
     struct EncodedSlot

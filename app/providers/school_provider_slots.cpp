@@ -11,6 +11,8 @@ namespace {
 
 const QString slotsKey = QStringLiteral("slots");
 const QString activeSlotIdKey = QStringLiteral("activeSlotId");
+// The slots whose last save the cloud has not confirmed: {"<slot id>":"<user id>",...}.
+const QString unconfirmedKey = QStringLiteral("unconfirmedCloudSlots");
 // Keys of the format that stored one school without slots; "snapshots" is only ever removed.
 const QString olderSchoolKey = QStringLiteral("school");
 const QString olderTeachersKey = QStringLiteral("teachers");
@@ -31,12 +33,14 @@ QCoro::Task<> SchoolProvider::loadData()
         try {
             m_slots = TimetableSlot::listFromJson(*stored);
         } catch (const std::exception &) {
-            // The stored text stays until the next save replaces it.
+            // The stored text stays until the next save, which first copies it aside.
             m_slots = {};
+            m_unreadableSlotsStored = true;
             std::printf("[SchoolProvider] Stored slots could not be read; starting without them\n");
             std::fflush(stdout);
         }
     }
+    _readUnconfirmed();
 
     const QString storedActiveId = m_store->getString(activeSlotIdKey).value_or(QString());
     if (!storedActiveId.isEmpty() && _indexOfSlot(storedActiveId) >= 0)
@@ -86,6 +90,11 @@ QCoro::Task<> SchoolProvider::_save()
         m_slots.prepend(_newSlot(m_school.name));
         m_activeSlotId = m_slots.first().id;
     }
+    // Recorded with the save itself: should the upload that follows never be confirmed, the
+    // next synchronisation still knows that this slot's local version is the newer one.
+    const std::optional<QString> uid = _signedInUid();
+    if (uid && activeSlot())
+        _markUnconfirmed(*m_activeSlotId, *uid);
     co_await _saveSlots();
     _uploadActiveSlot();
 }
@@ -98,7 +107,109 @@ QCoro::Task<> SchoolProvider::_saveSlots()
     QList<std::pair<QString, QString>> values;
     values.append({slotsKey, _encodeSlots()});
     values.append({activeSlotIdKey, m_activeSlotId.value_or(QString())});
-    co_await m_store->setStrings(std::move(values));
+    if (m_unconfirmedChanged)
+        values.append({unconfirmedKey, _encodeUnconfirmed()});
+    _keepUnreadableSlotsAside();
+    co_await _writeStore(std::move(values));
+    m_unconfirmedChanged = false;
+}
+
+void SchoolProvider::_keepUnreadableSlotsAside()
+{
+    if (!m_unreadableSlotsStored)
+        return;
+    try {
+        const QString keptAs = m_store->keepValueAside(slotsKey);
+        m_unreadableSlotsStored = false;
+        std::printf("[SchoolProvider] Kept the unreadable stored slots as %s\n", qUtf8Printable(keptAs));
+        std::fflush(stdout);
+    } catch (const KeyValueStoreError &error) {
+        // Without the copy the list is not replaced: the write does not happen.
+        _storeWriteFailed(error);
+        throw;
+    }
+}
+
+QCoro::Task<> SchoolProvider::_writeStore(QList<std::pair<QString, QString>> values)
+{
+    const auto self = shared_from_this();
+    try {
+        co_await m_store->setStrings(std::move(values));
+    } catch (const KeyValueStoreError &error) {
+        _storeWriteFailed(error);
+        throw;
+    }
+    m_storeFailing = false;
+}
+
+void SchoolProvider::_storeWriteFailed(const KeyValueStoreError &error)
+{
+    if (!m_storeFailing && m_storeFailureListener && !m_disposed)
+        m_storeFailureListener(error.reason());
+    m_storeFailing = true;
+}
+
+void SchoolProvider::_markUnconfirmed(const QString &slotId, const QString &uid)
+{
+    if (m_unconfirmed.value(slotId) == uid)
+        return;
+    m_unconfirmed.insert(slotId, uid);
+    m_unconfirmedChanged = true;
+}
+
+void SchoolProvider::_forgetUnconfirmed(const QString &slotId)
+{
+    m_latestUpload.remove(slotId);
+    if (m_unconfirmed.remove(slotId) > 0)
+        m_unconfirmedChanged = true;
+}
+
+void SchoolProvider::_confirmed(const QString &slotId, quint64 upload)
+{
+    // An upload that a newer one follows confirms nothing: the newer one is still to come.
+    if (m_disposed || m_latestUpload.value(slotId) != upload || !m_unconfirmed.contains(slotId))
+        return;
+    _forgetUnconfirmed(slotId);
+    _storeUnconfirmed();
+}
+
+QCoro::Task<> SchoolProvider::_storeUnconfirmed()
+{
+    const auto self = shared_from_this();
+    QList<std::pair<QString, QString>> values;
+    values.append({unconfirmedKey, _encodeUnconfirmed()});
+    try {
+        co_await _writeStore(std::move(values));
+        m_unconfirmedChanged = false;
+    } catch (const std::exception &) {
+        // Still marked as changed, so the next save stores it; until then the slot would only
+        // go up once more.
+    }
+}
+
+QString SchoolProvider::_encodeUnconfirmed() const
+{
+    Json record = Json::object();
+    for (auto it = m_unconfirmed.cbegin(); it != m_unconfirmed.cend(); ++it)
+        record[json::toStdString(it.key())] = json::toStdString(it.value());
+    return json::dump(record);
+}
+
+void SchoolProvider::_readUnconfirmed()
+{
+    const std::optional<QString> stored = m_store->getString(unconfirmedKey);
+    if (!stored)
+        return;
+    try {
+        const Json record = json::requireObject(json::parse(*stored), "unconfirmed slots");
+        for (const auto &[slotId, uid] : record.items())
+            if (uid.is_string())
+                m_unconfirmed.insert(json::toQString(slotId), json::toQString(uid.get_ref<const std::string &>()));
+    } catch (const ModelReadError &) {
+        // Without the record every slot counts as confirmed, as before it existed.
+        std::printf("[SchoolProvider] The record of unconfirmed uploads could not be read\n");
+        std::fflush(stdout);
+    }
 }
 
 // The same text as TimetableSlot::listToJson. A save changes only the active slot, so the
@@ -185,13 +296,16 @@ QCoro::Task<> SchoolProvider::switchSlot(QString id)
     m_activeSlotId = id;
     _fillFromSlot(m_slots.at(index));
     notifyListeners();
-    co_await m_store->setString(activeSlotIdKey, id);
+    QList<std::pair<QString, QString>> values;
+    values.append({activeSlotIdKey, id});
+    co_await _writeStore(std::move(values));
 }
 
 QCoro::Task<> SchoolProvider::deleteSlot(QString id)
 {
     const auto self = shared_from_this();
     m_slots.removeIf([&](const TimetableSlot &slot) { return slot.id == id; });
+    _forgetUnconfirmed(id);
     if (id == m_activeSlotId) {
         if (!m_slots.isEmpty()) {
             m_activeSlotId = m_slots.first().id;

@@ -1,12 +1,14 @@
 #include "school_provider.h"
 
 #include "account_provider.h"
+#include "cloud_write_queue.h"
 
 #include <key_value_store.h>
 
 #include <QCoroTimer>
 #include <QDateTime>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -55,27 +57,14 @@ QCoro::Task<> SchoolProvider::_syncAfterDelay(QString uid)
     co_await _autoSyncFromFirebase(std::move(uid));
 }
 
-SchoolProvider::LocalState SchoolProvider::_localState() const
-{
-    return LocalState{m_slots,    m_activeSlotId, m_school,    m_teachers,
-                      m_subjects, m_classes,      m_timetables};
-}
-
 QCoro::Task<> SchoolProvider::_autoSyncFromFirebase(QString uid)
 {
     const auto self = shared_from_this();
     if (!m_firebaseService)
         co_return;
-    // Edits made while the cloud answers are the user's latest work: when the local state is
-    // no longer the one the sync started from, the cloud list must not overwrite it. The edit's
-    // own save has stored it and uploads the active slot; the next sync takes the cloud list.
-    const LocalState before = _localState();
-    const auto editedMeanwhile = [&] {
-        if (_localState() == before)
-            return false;
-        logLine(QStringLiteral("[SchoolProvider] Auto-sync kept the local changes made while it ran"));
-        return true;
-    };
+    // What the slots were when the cloud was asked: slots edited, made or deleted while it
+    // answers are the user's latest work and stay as they are now.
+    const QList<TimetableSlot> before = m_slots;
     try {
         const QList<TimetableSlot> cloudSlots = co_await m_firebaseService->loadSlots(uid);
         if (cloudSlots.isEmpty()) {
@@ -96,17 +85,13 @@ QCoro::Task<> SchoolProvider::_autoSyncFromFirebase(QString uid)
                 // The upload comes first: the local list is given up only for a slot that is
                 // safely in the cloud.
                 co_await m_firebaseService->saveSlot(uid, converted);
-                if (m_disposed || editedMeanwhile())
+                if (m_disposed)
                     co_return;
-                m_slots = {converted};
+                m_slots = _withKeptLocalSlots({converted}, before);
                 m_activeSlotId = converted.id;
-            } else if (editedMeanwhile()) {
-                co_return;
             }
-        } else {
-            if (m_disposed || editedMeanwhile())
-                co_return;
-            m_slots = cloudSlots;
+        } else if (!m_disposed) {
+            m_slots = _withKeptLocalSlots(cloudSlots, before);
             if (!m_activeSlotId || _indexOfSlot(*m_activeSlotId) < 0)
                 m_activeSlotId = m_slots.first().id;
         }
@@ -117,9 +102,47 @@ QCoro::Task<> SchoolProvider::_autoSyncFromFirebase(QString uid)
             notifyListeners();
             co_await _saveSlots();
         }
+        // The local versions the cloud never confirmed go up now.
+        if (!m_disposed)
+            for (const TimetableSlot &slot : m_slots)
+                if (m_unconfirmed.value(slot.id) == uid)
+                    _uploadSlot(uid, slot);
     } catch (const std::exception &error) {
         logLine(QStringLiteral("[SchoolProvider] Auto-sync failed: ") + QString::fromUtf8(error.what()));
     }
+}
+
+QList<TimetableSlot> SchoolProvider::_withKeptLocalSlots(QList<TimetableSlot> cloudSlots,
+                                                         const QList<TimetableSlot> &before) const
+{
+    const auto find = [](const QList<TimetableSlot> &slots, const QString &id) -> const TimetableSlot * {
+        for (const TimetableSlot &slot : slots)
+            if (slot.id == id)
+                return &slot;
+        return nullptr;
+    };
+    // Deleted here while the cloud answered: its cloud delete is queued behind.
+    cloudSlots.removeIf([&](const TimetableSlot &slot) {
+        return find(before, slot.id) && !find(m_slots, slot.id);
+    });
+    for (const TimetableSlot &local : m_slots) {
+        const TimetableSlot *previous = find(before, local.id);
+        const bool changedMeanwhile = !previous || !(*previous == local);
+        if (!changedMeanwhile && !m_unconfirmed.contains(local.id))
+            continue;
+        const auto inCloud = std::find_if(cloudSlots.begin(), cloudSlots.end(),
+                                          [&](const TimetableSlot &slot) { return slot.id == local.id; });
+        if (inCloud != cloudSlots.end()) {
+            *inCloud = local;
+            continue;
+        }
+        // Newest first, like the cloud list.
+        const auto later = std::find_if(cloudSlots.begin(), cloudSlots.end(), [&](const TimetableSlot &slot) {
+            return slot.updatedAt < local.updatedAt;
+        });
+        cloudSlots.insert(later, local);
+    }
+    return cloudSlots;
 }
 
 std::optional<QString> SchoolProvider::_signedInUid() const
@@ -141,30 +164,52 @@ void SchoolProvider::_uploadActiveSlot()
         _uploadSlot(*uid, *active);
 }
 
-QCoro::Task<> SchoolProvider::_uploadSlot(QString uid, TimetableSlot slot)
+namespace {
+
+QString documentKey(const QString &uid, const QString &slotId)
 {
-    const auto self = shared_from_this();
-    try {
-        co_await m_firebaseService->saveSlot(std::move(uid), std::move(slot));
-    } catch (const std::exception &) {
-        // Not retried: the slot goes up again with its next save.
-    }
-    if (!m_disposed)
-        notifyListeners();
+    return uid + QLatin1Char('/') + slotId;
+}
+
+} // namespace
+
+void SchoolProvider::_uploadSlot(const QString &uid, const TimetableSlot &slot)
+{
+    const quint64 upload = ++m_uploadCount;
+    m_latestUpload.insert(slot.id, upload);
+    const std::weak_ptr<SchoolProvider> holder = weak_from_this();
+    m_cloudWrites->enqueue(
+        documentKey(uid, slot.id),
+        [service = *m_firebaseService, uid, slot]() mutable { return service.saveSlot(uid, slot); },
+        [holder, slotId = slot.id, upload](CloudWriteQueue::Outcome outcome, std::exception_ptr) {
+            const std::shared_ptr<SchoolProvider> self = holder.lock();
+            if (!self || self->m_disposed)
+                return;
+            // A failed upload is not retried: the slot stays unconfirmed and goes up again with
+            // its next save or the next synchronisation.
+            if (outcome == CloudWriteQueue::Outcome::Sent)
+                self->_confirmed(slotId, upload);
+            self->notifyListeners();
+        });
 }
 
 void SchoolProvider::_deleteSlotFromCloud(const QString &slotId)
 {
-    if (const std::optional<QString> uid = _signedInUid())
-        _deleteFromCloud(*uid, slotId);
-}
-
-QCoro::Task<> SchoolProvider::_deleteFromCloud(QString uid, QString slotId)
-{
-    const auto self = shared_from_this();
-    try {
-        co_await m_firebaseService->deleteSlot(std::move(uid), std::move(slotId));
-    } catch (const std::exception &error) {
-        logLine(QStringLiteral("[SchoolProvider] deleteSlot Firestore: ") + QString::fromUtf8(error.what()));
-    }
+    const std::optional<QString> uid = _signedInUid();
+    if (!uid)
+        return;
+    m_cloudWrites->enqueue(
+        documentKey(*uid, slotId),
+        [service = *m_firebaseService, uid = *uid, slotId]() mutable { return service.deleteSlot(uid, slotId); },
+        [](CloudWriteQueue::Outcome outcome, std::exception_ptr error) {
+            if (outcome != CloudWriteQueue::Outcome::Failed)
+                return;
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &failure) {
+                logLine(QStringLiteral("[SchoolProvider] deleteSlot Firestore: ") + QString::fromUtf8(failure.what()));
+            } catch (...) {
+                logLine(QStringLiteral("[SchoolProvider] deleteSlot Firestore: unknown error"));
+            }
+        });
 }

@@ -1,6 +1,10 @@
 #include "slots_fixture.h"
 #include "await_task.h"
 
+#include <QDir>
+
+#include <algorithm>
+
 namespace {
 
 TEST_F(SchoolProviderSlotsTest, FirstStartThenSavesBeforeAndAfterTheSchoolHasAName)
@@ -148,6 +152,102 @@ TEST_F(SchoolProviderSlotsTest, RecordWithoutNameReadsAsUntitledAndAStaleActiveI
     EXPECT_EQ(provider->slots().first().name, QStringLiteral("Untitled"));
     EXPECT_EQ(provider->activeSlotId(), slotId);
     EXPECT_EQ(provider->classes(), schoolSlot().classes);
+}
+
+TEST_F(SchoolProviderSlotsTest, UnreadableSlotsAreKeptAsideBeforeTheFirstSaveReplacesThem)
+{
+    const QString unreadable = QStringLiteral("[{\"id\":\"half a record");
+    {
+        KeyValueStore store(storePath());
+        awaitTask(store.setString(QStringLiteral("slots"), unreadable));
+    }
+    const auto provider = makeProvider(openStore());
+    awaitTask(provider->loadData());
+
+    testing::internal::CaptureStdout();
+    awaitTask(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
+    awaitTask(provider->updateSchool(School{.name = QStringLiteral("Oak"), .numberOfDays = 6}));
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    const QString keptPath = storePath() + QStringLiteral(".slots.unreadable");
+    QFile kept(keptPath);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()), unreadable);
+    EXPECT_NE(log.find(keptPath.toStdString()), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("store.json.*")}, QDir::Files),
+              QStringList{QStringLiteral("store.json.slots.unreadable")});
+    EXPECT_EQ(storedSlots(), provider->slots());
+}
+
+TEST_F(SchoolProviderSlotsTest, OlderKeysSurviveAConversionWhoseWriteFails)
+{
+    {
+        auto store = openStore();
+        writeOlderKeys(*store, School{.name = QStringLiteral("Elm")});
+    }
+    const QByteArray before = storeBytes();
+    const auto provider = makeProvider(openStore());
+    std::exception_ptr error;
+    {
+        // The new slot repeats the older data, so the file cannot grow enough to hold it.
+        const FileSizeLimit limit(rlim_t(before.size() + 64));
+        ASSERT_TRUE(limit.active());
+        error = awaitTask(catchError(provider->loadData())).error;
+    }
+    ASSERT_TRUE(error);
+    EXPECT_THROW(std::rethrow_exception(error), KeyValueStoreError);
+    EXPECT_EQ(storeBytes(), before);
+    const auto store = openStore();
+    for (const QString &key : olderKeys)
+        EXPECT_TRUE(store->getString(key).has_value()) << key.toStdString();
+    EXPECT_EQ(store->getString(QStringLiteral("slots")), std::nullopt);
+}
+
+TEST_F(SchoolProviderSlotsTest, StoredActiveIdOfALaterSlotIsTheActiveOne)
+{
+    TimetableSlot first = slotNamed(QStringLiteral("first"), QStringLiteral("First"), QDateTime::currentDateTime());
+    TimetableSlot second = schoolSlot();
+    {
+        KeyValueStore store(storePath());
+        awaitTask(store.setString(QStringLiteral("slots"), TimetableSlot::listToJson({first, second})));
+        awaitTask(store.setString(QStringLiteral("activeSlotId"), second.id));
+    }
+    const auto provider = makeProvider(openStore());
+    awaitTask(provider->loadData());
+    EXPECT_EQ(provider->activeSlotId(), second.id);
+    EXPECT_EQ(provider->school(), second.school);
+    EXPECT_EQ(provider->classes(), second.classes);
+    EXPECT_EQ(provider->teachers(), second.teachers);
+
+    // Its edits go into it, not into the first slot.
+    awaitTask(provider->addSubject(QStringLiteral("Music"), 2, 1));
+    const QList<TimetableSlot> stored = storedSlots();
+    ASSERT_EQ(stored.size(), 2);
+    EXPECT_EQ(stored.at(0), first);
+    EXPECT_EQ(stored.at(1).subjects.size(), second.subjects.size() + 1);
+}
+
+TEST_F(SchoolProviderSlotsTest, FailingStoreIsToldOncePerStreakWithTheReason)
+{
+    const auto provider = loadSchool();
+    QStringList told;
+    provider->setStoreFailureListener([&](const QString &reason) { told.append(reason); });
+    const auto failingEdit = [&](int n) {
+        const FileSizeLimit limit(rlim_t(storeBytes().size() + 1024));
+        EXPECT_TRUE(limit.active());
+        return awaitTask(catchError(provider->addSubject(QString(64 * 1024, QLatin1Char('a' + n)), 3, 0))).error;
+    };
+
+    EXPECT_TRUE(failingEdit(0));
+    EXPECT_TRUE(failingEdit(1));
+    EXPECT_TRUE(awaitTask(catchError(provider->switchSlot(QStringLiteral("unknown")))).error == nullptr);
+    EXPECT_EQ(told, QStringList{QStringLiteral("the data file would be larger than the system allows")});
+
+    // A write that succeeds ends the streak; the next failure is told again.
+    awaitTask(provider->addClass(QStringLiteral("9Z"), {}));
+    EXPECT_TRUE(failingEdit(2));
+    EXPECT_EQ(told.size(), 2);
 }
 
 } // namespace

@@ -30,7 +30,7 @@ TEST_F(SyncFixture, FailedUploadOfAConvertedSlotLeavesTheLocalDataAsItWas)
     EXPECT_TRUE(cloudSlots().isEmpty());
 }
 
-TEST_F(SyncFixture, EditMadeWhileTheCloudAnswersIsKeptAndUploaded)
+TEST_F(SyncFixture, EditMadeWhileTheCloudAnswersIsKeptAndUploadedBesideTheCloudList)
 {
     const TimetableSlot local = slotNamed(QStringLiteral("Local"), 5);
     TimetableSlot staleInCloud = local;
@@ -58,10 +58,20 @@ TEST_F(SyncFixture, EditMadeWhileTheCloudAnswersIsKeptAndUploaded)
     EXPECT_EQ(school->school().name, QStringLiteral("Edited during the sync"));
     ASSERT_TRUE(school->activeSlot());
     EXPECT_EQ(school->activeSlot()->school.name, QStringLiteral("Edited during the sync"));
+    // The cloud list is taken over, with the edited slot in its local version.
     const QList<TimetableSlot> stored =
         TimetableSlot::listFromJson(*stack.reopenStore().getString(QStringLiteral("slots")));
-    ASSERT_EQ(idsOf(stored), QStringList{local.id});
-    EXPECT_EQ(stored.first().school.name, QStringLiteral("Edited during the sync"));
+    QStringList storedIds = idsOf(stored);
+    storedIds.sort();
+    QStringList expectedIds{local.id, other.id};
+    expectedIds.sort();
+    ASSERT_EQ(storedIds, expectedIds);
+    for (const TimetableSlot &slot : stored) {
+        if (slot.id == local.id) {
+            EXPECT_EQ(slot.school.name, QStringLiteral("Edited during the sync"));
+        }
+    }
+    EXPECT_EQ(school->slots(), stored);
 }
 
 TEST_F(SyncFixture, DisposedHolderIgnoresTheCloudAnswer)
