@@ -9,7 +9,9 @@
 #include <firestore.h>
 #include <key_value_store.h>
 #include <navigation_stack.h>
+#include <snack_bar.h>
 
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -54,6 +56,11 @@ void BrevantoApp::requireCloudApp() const
         throw std::runtime_error("[core/no-app] No Firebase App '[DEFAULT]' has been created");
 }
 
+QString BrevantoApp::storeFailureMessage(const QString &reason)
+{
+    return QStringLiteral("Your changes could not be saved: %1.").arg(reason);
+}
+
 std::shared_ptr<KeyValueStore> BrevantoApp::store()
 {
     if (!m_settings.store)
@@ -75,6 +82,12 @@ void BrevantoApp::placeHolders()
         const std::shared_ptr<AccountProvider> account = scope.read<AccountProvider>();
         auto school = SchoolProvider::create(store(), FirebaseService(Firestore::instance(m_messenger)),
                                              m_settings.school);
+        // The holder only reports a store that stopped taking its writes; the root tells the
+        // user, whatever screen is showing.
+        school->setStoreFailureListener([root = QPointer<BrevantoApp>(this)](const QString &reason) {
+            if (root)
+                SnackBar::showMessage(root, storeFailureMessage(reason), SnackBar::Kind::Error);
+        });
         unawaited(school->loadData());
         school->setAccountProvider(account);
         account->addListener([this] { scheduleAccountHandOver(); });

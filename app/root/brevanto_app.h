@@ -50,6 +50,9 @@ public:
     // Null when it could not be built.
     _AuthGate *gate() const { return m_gate; }
 
+    // What the user is told when the local store stops taking the school holder's writes.
+    static QString storeFailureMessage(const QString &reason);
+
 private:
     void placeHolders();
     std::shared_ptr<KeyValueStore> store();

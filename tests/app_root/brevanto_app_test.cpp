@@ -1,3 +1,5 @@
+#include "../storage/catch_error.h"
+#include "../storage/file_size_limit.h"
 #include "app_cloud_stack.h"
 #include "cloud_test_stack.h"
 #include "log_capture.h"
@@ -9,14 +11,17 @@
 #include <circular_progress.h>
 #include <home_screen.h>
 #include <navigation_stack.h>
+#include <snack_bar.h>
 #include <theme.h>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <stdexcept>
 
@@ -161,4 +166,30 @@ TEST_F(BrevantoAppTest, WithoutTheCloudAppTheGateAndHoldersFailAndTheFailureIsLo
     EXPECT_TRUE(log.lines[failure].contains(QStringLiteral("No Firebase App '[DEFAULT]'")));
     EXPECT_THROW(app->holders().read<SchoolProvider>(), std::runtime_error);
     EXPECT_FALSE(app->holders().isCreated<AccountProvider>());
+}
+
+TEST_F(BrevantoAppTest, AStoreThatStopsTakingWritesIsToldOnceInARedSnackBar)
+{
+    std::unique_ptr<BrevantoApp> app = makeApp(std::make_shared<FirebaseAuth>(stack.messenger()));
+    const std::shared_ptr<SchoolProvider> school = app->holders().read<SchoolProvider>();
+    QTest::qWait(100);
+    const auto failingEdit = [&](QChar letter) {
+        QFile file(stack.store()->filePath());
+        const FileSizeLimit limit(rlim_t(std::max<qint64>(file.size(), 0) + 512));
+        EXPECT_TRUE(limit.active());
+        return awaitTask(catchError(school->updateSchool(School{.name = QString(64 * 1024, letter)}))).error;
+    };
+
+    EXPECT_TRUE(failingEdit(QLatin1Char('a')));
+    SnackBar *shown = SnackBar::current(app.get());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text(), QStringLiteral("Your changes could not be saved: the data file would be larger than "
+                                            "the system allows."));
+    EXPECT_EQ(shown->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
+
+    // Further edits of the same failing streak add nothing.
+    shown->dismiss();
+    QTest::qWait(50);
+    EXPECT_TRUE(failingEdit(QLatin1Char('b')));
+    EXPECT_EQ(SnackBar::current(app.get()), nullptr);
 }
