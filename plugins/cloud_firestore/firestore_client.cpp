@@ -7,6 +7,7 @@
 #include <grpcpp/client_context.h>
 #include <grpcpp/create_channel.h>
 #include <grpcpp/security/credentials.h>
+#include <grpcpp/support/channel_arguments.h>
 
 #include <optional>
 
@@ -42,7 +43,13 @@ FirestoreClient::FirestoreClient(Endpoint endpoint)
 {
     const auto credentials = m_endpoint.emulator ? grpc::InsecureChannelCredentials()
                                                  : grpc::SslCredentials(grpc::SslCredentialsOptions());
-    m_channel = grpc::CreateChannel(m_endpoint.target.toStdString(), credentials);
+    // gRPC's own reconnect back-off grows to two minutes, so after an outage the service could
+    // be back for many seconds before the channel tried again and calls stopped failing.
+    grpc::ChannelArguments arguments;
+    arguments.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, int(reconnectBackoff.count()) / 2);
+    arguments.SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, int(reconnectBackoff.count()) / 2);
+    arguments.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, int(reconnectBackoff.count()));
+    m_channel = grpc::CreateCustomChannel(m_endpoint.target.toStdString(), credentials, arguments);
     m_stub = v1::Firestore::NewStub(m_channel);
 }
 

@@ -38,6 +38,8 @@ public:
     };
 
     static constexpr std::chrono::seconds callDeadline{15};
+    // The longest wait between two attempts to reach the server again.
+    static constexpr std::chrono::milliseconds reconnectBackoff{1000};
 
     // The emulator named by FIRESTORE_EMULATOR_HOST when it is set, else the real service.
     static Endpoint endpointFromEnvironment();
