@@ -45,9 +45,10 @@ FirestoreClient::FirestoreClient(Endpoint endpoint)
                                                  : grpc::SslCredentials(grpc::SslCredentialsOptions());
     // gRPC's own reconnect back-off grows to two minutes, so after an outage the service could
     // be back for many seconds before the channel tried again and calls stopped failing.
+    // The minimum reconnect back-off stays at its default: gRPC also takes it as the time a
+    // connection attempt may take, which a slow network needs.
     grpc::ChannelArguments arguments;
     arguments.SetInt(GRPC_ARG_INITIAL_RECONNECT_BACKOFF_MS, int(reconnectBackoff.count()) / 2);
-    arguments.SetInt(GRPC_ARG_MIN_RECONNECT_BACKOFF_MS, int(reconnectBackoff.count()) / 2);
     arguments.SetInt(GRPC_ARG_MAX_RECONNECT_BACKOFF_MS, int(reconnectBackoff.count()));
     m_channel = grpc::CreateCustomChannel(m_endpoint.target.toStdString(), credentials, arguments);
     m_stub = v1::Firestore::NewStub(m_channel);
@@ -57,6 +58,12 @@ FirestoreClient::~FirestoreClient() = default;
 
 void FirestoreClient::prepare(grpc::ClientContext *context, const CallOptions &options) const
 {
+    // A call that does not wait for the connection fails at once while the channel is between
+    // attempts, and nothing else would look at a connection attempt's result until gRPC's
+    // backup poller does, every five seconds. Waiting here briefly lets the next attempt land,
+    // so a service that is back is used at once; an unreachable one still answers quickly.
+    if (m_channel->GetState(true) != GRPC_CHANNEL_READY)
+        m_channel->WaitForConnected(std::chrono::system_clock::now() + connectWait);
     context->set_deadline(std::chrono::system_clock::now() + callDeadline);
     context->set_wait_for_ready(false);
     context->AddMetadata("google-cloud-resource-prefix", options.database.toStdString());

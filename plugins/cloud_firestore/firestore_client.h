@@ -40,6 +40,8 @@ public:
     static constexpr std::chrono::seconds callDeadline{15};
     // The longest wait between two attempts to reach the server again.
     static constexpr std::chrono::milliseconds reconnectBackoff{1000};
+    // How long a call waits for the connection before it goes ahead without it.
+    static constexpr std::chrono::milliseconds connectWait{2000};
 
     // The emulator named by FIRESTORE_EMULATOR_HOST when it is set, else the real service.
     static Endpoint endpointFromEnvironment();
