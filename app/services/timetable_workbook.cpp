@@ -11,6 +11,13 @@ namespace {
 
 constexpr qsizetype kSheetNameLimit = 31;
 
+// The writer stores a width as Excel shows it, plus a cell padding of 5 pixels at 7 pixels per
+// character; the widths here are the stored ones.
+double writerWidth(double storedWidth)
+{
+    return storedWidth - 5.0 / 7.0;
+}
+
 QString replaced(QString text, const QString &characters)
 {
     for (QChar &character : text) {
@@ -136,10 +143,10 @@ QByteArray TimetableWorkbook::build(const School &school, const SchoolClass &sch
                 written &= writeText(sheet, p + 2, d + 1,
                                      lessonText(timetable.entries[d], p, lookups), nullptr);
         }
-        written &= worksheet_set_column(sheet, 0, 0, 10, nullptr) == LXW_NO_ERROR;
+        written &= worksheet_set_column(sheet, 0, 0, writerWidth(10), nullptr) == LXW_NO_ERROR;
         if (days > 0)
-            written &= worksheet_set_column(sheet, 1, static_cast<lxw_col_t>(days), 20, nullptr) ==
-                       LXW_NO_ERROR;
+            written &= worksheet_set_column(sheet, 1, static_cast<lxw_col_t>(days), writerWidth(20),
+                                            nullptr) == LXW_NO_ERROR;
         if (!written)
             return {};
         if (workbook_close(workbook.release()) != LXW_NO_ERROR)

@@ -10,9 +10,9 @@
 #include <QVariantMap>
 #include <QWidget>
 
-// The engine's side of a print as the service sees it: a messenger and a main window bound to
-// the app, and on the printing channel a stand-in that keeps what it is asked to print and
-// answers "printed".
+// The engine's side of a print or an export as the service sees it: a messenger and a main
+// window bound to the app, and on the printing and sharing channels stand-ins that keep what
+// they are asked and answer "printed" and "shared".
 class PrintRecorder
 {
 public:
@@ -27,6 +27,12 @@ public:
                 requests.append(call.arguments.toMap());
                 result->success(true);
             });
+        engine::MethodChannel(&m_messenger, QStringLiteral("brevanto/share"))
+            .setMethodCallHandler([this](const engine::MethodCall &call,
+                                         std::unique_ptr<engine::MethodResult> result) {
+                shares.append(call.arguments.toMap());
+                result->success(QStringLiteral("success"));
+            });
     }
 
     ~PrintRecorder() { PlatformBinding::bind(nullptr, nullptr); }
@@ -40,6 +46,7 @@ public:
     engine::Messenger &messenger() { return m_messenger; }
 
     QList<QVariantMap> requests;
+    QList<QVariantMap> shares;
 
 private:
     engine::Messenger m_messenger;
