@@ -105,7 +105,13 @@ QCoro::Task<std::shared_ptr<FirebaseAuth>> AppStartup::initializeCloud(engine::M
         // Read for its side: the instance starts following the kept sign-in at once.
         (void)auth->currentUser();
         (void)Firestore::instance(messenger);
-        co_await QCoro::sleepFor(pause);
+        // A coarse timer, QCoro::sleepFor's kind, may end up to 5 % early; the pause is a
+        // minimum that the cloud instances get to settle.
+        QTimer settle;
+        settle.setTimerType(Qt::PreciseTimer);
+        settle.setSingleShot(true);
+        settle.start(pause);
+        co_await settle;
         co_return auth;
     } catch (...) {
         logInitError(std::current_exception());
