@@ -1,8 +1,9 @@
 #include "desktop_portal.h"
 
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusMetaType>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QDBusUnixFileDescriptor>
 #include <QFile>
 #include <QVariantMap>
@@ -40,10 +41,23 @@ DesktopPortal::DesktopPortal(QDBusConnection bus) : m_bus(std::move(bus))
     qDBusRegisterMetaType<QList<QDBusUnixFileDescriptor>>();
 }
 
-bool DesktopPortal::isAvailable() const
+void DesktopPortal::checkAvailable(std::function<void(bool available)> then) const
 {
-    return m_bus.isConnected() && m_bus.interface() &&
-           m_bus.interface()->isServiceRegistered(kService);
+    if (!m_bus.isConnected()) {
+        then(false);
+        return;
+    }
+    QDBusMessage ask = QDBusMessage::createMethodCall(
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+        QStringLiteral("org.freedesktop.DBus"), QStringLiteral("NameHasOwner"));
+    ask << kService;
+    auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(ask));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [then = std::move(then)](QDBusPendingCallWatcher *self) {
+                         self->deleteLater();
+                         const QDBusPendingReply<bool> reply = *self;
+                         then(reply.isValid() && reply.value());
+                     });
 }
 
 QDBusPendingCall DesktopPortal::openFileWithChooser(const QString &path) const

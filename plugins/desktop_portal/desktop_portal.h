@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 // The freedesktop portal's ways of handing a file or a URL to the desktop, called without
 // waiting: each answers a pending call whose reply is the portal's request handle.
 class DesktopPortal
@@ -13,8 +15,9 @@ class DesktopPortal
 public:
     explicit DesktopPortal(QDBusConnection bus);
 
-    // True when a portal answers on the bus.
-    bool isAvailable() const;
+    // Finds out, without waiting on the bus, whether a portal answers on it, and calls `then`
+    // with the outcome on this thread.
+    void checkAvailable(std::function<void(bool available)> then) const;
 
     // Asks which application should open the file (OpenURI.OpenFile with "ask").
     QDBusPendingCall openFileWithChooser(const QString &path) const;

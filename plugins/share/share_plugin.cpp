@@ -93,31 +93,32 @@ void SharePlugin::handleMethodCall(const engine::MethodCall &call,
     Request request;
     if (!readRequest(call.arguments, request, *result))
         return;
-    if (DesktopPortal(m_bus).isAvailable())
-        shareWithPortal(std::move(request),
-                        std::shared_ptr<engine::MethodResult>(std::move(result)));
-    else
-        openFolder(request.paths.first(), *result);
+    std::shared_ptr<engine::MethodResult> answer(std::move(result));
+    DesktopPortal(m_bus).checkAvailable([bus = m_bus, request, answer](bool available) {
+        if (available)
+            shareWithPortal(bus, request, answer);
+        else
+            openFolder(request.paths.first(), *answer);
+    });
 }
 
-void SharePlugin::shareWithPortal(Request request,
-                                  std::shared_ptr<engine::MethodResult> result) const
+void SharePlugin::shareWithPortal(const QDBusConnection &bus, const Request &request,
+                                  std::shared_ptr<engine::MethodResult> result)
 {
     const QString fileName = request.paths.size() == 1
                                  ? QFileInfo(request.paths.first()).fileName()
                                  : QStringLiteral("%1 files").arg(request.paths.size());
     auto *dialog = new ShareDialog(fileName, QApplication::activeWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(
-        dialog, &QDialog::finished, dialog, [bus = m_bus, request, result](int choice) {
-            const DesktopPortal portal(bus);
-            if (choice == ShareDialog::OpenWith)
-                answerWhenTaken(portal.openFileWithChooser(request.paths.first()), result);
-            else if (choice == ShareDialog::Email)
-                answerWhenTaken(portal.composeEmail(request.subject, request.paths), result);
-            else
-                result->success(QStringLiteral("dismissed"));
-        });
+    QObject::connect(dialog, &QDialog::finished, dialog, [bus, request, result](int choice) {
+        const DesktopPortal portal(bus);
+        if (choice == ShareDialog::OpenWith)
+            answerWhenTaken(portal.openFileWithChooser(request.paths.first()), result);
+        else if (choice == ShareDialog::Email)
+            answerWhenTaken(portal.composeEmail(request.subject, request.paths), result);
+        else
+            result->success(QStringLiteral("dismissed"));
+    });
     dialog->open();
 }
 

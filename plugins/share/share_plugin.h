@@ -36,7 +36,8 @@ private:
     };
     static bool readRequest(const QVariant &arguments, Request &request,
                             engine::MethodResult &result);
-    void shareWithPortal(Request request, std::shared_ptr<engine::MethodResult> result) const;
+    static void shareWithPortal(const QDBusConnection &bus, const Request &request,
+                                std::shared_ptr<engine::MethodResult> result);
     static void openFolder(const QString &path, engine::MethodResult &result);
 
     QDBusConnection m_bus;

@@ -25,21 +25,23 @@ void UrlLauncherPlugin::handleMethodCall(const engine::MethodCall &call,
                       QStringLiteral("launch needs an absolute URL"));
         return;
     }
-    const DesktopPortal portal(m_bus);
-    if (!portal.isAvailable()) {
-        result->success(QDesktopServices::openUrl(url));
-        return;
-    }
-    auto *watcher = new QDBusPendingCallWatcher(portal.openUri(url));
     std::shared_ptr<engine::MethodResult> answer(std::move(result));
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [answer](QDBusPendingCallWatcher *self) {
-                         self->deleteLater();
-                         if (self->isError())
-                             answer->error(QStringLiteral("portal-error"), self->error().message());
-                         else
-                             answer->success(true);
-                     });
+    DesktopPortal(m_bus).checkAvailable([bus = m_bus, url, answer](bool available) {
+        if (!available) {
+            answer->success(QDesktopServices::openUrl(url));
+            return;
+        }
+        auto *watcher = new QDBusPendingCallWatcher(DesktopPortal(bus).openUri(url));
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                         [answer](QDBusPendingCallWatcher *self) {
+                             self->deleteLater();
+                             if (self->isError())
+                                 answer->error(QStringLiteral("portal-error"),
+                                               self->error().message());
+                             else
+                                 answer->success(true);
+                         });
+    });
 }
 
 void UrlLauncherPluginRegisterWithRegistrarOnBus(engine::PluginRegistrar *registrar,
