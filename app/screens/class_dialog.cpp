@@ -10,7 +10,10 @@
 
 #include <school_provider.h>
 
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -110,26 +113,51 @@ void _ClassDialog::_rebuild()
             block->deleteLater();
         }
         _blocks.clear();
-        for (const Subject &subject : std::as_const(_subjects)) {
-            auto *block = new _SubjectBlock(subject.id);
-            const QString id = subject.id;
-            connect(block, &_SubjectBlock::addRequested, this, [this, id] { _addSlot(id); });
-            connect(block, &_SubjectBlock::teacherChosen, this,
-                    [this, id](qsizetype index, const QString &teacherId) {
-                        _setTeacher(id, index, teacherId);
-                    });
-            connect(block, &_SubjectBlock::periodsChanged, this,
-                    [this, id](qsizetype index, std::int64_t periods) {
-                        _setPeriods(id, index, periods);
-                    });
-            connect(block, &_SubjectBlock::removeRequested, this,
-                    [this, id](qsizetype index) { _removeSlot(id, index); });
-            _blocksLayout->addWidget(block);
-            _blocks << block;
-        }
+        ++_blockGeneration;
     }
     _noSubjects->setVisible(_subjects.isEmpty());
+    // The blocks that fill the dialog now; the rest right after the dialog is painted.
+    _addBlocks(firstBlocks());
+}
+
+qsizetype _ClassDialog::firstBlocks()
+{
+    // The weekly box, the name and the heading take about this much; a block with one slot
+    // about a shortest block's height.
+    constexpr int aboveBlocks = 260;
+    constexpr int shortestBlock = 100;
+    const QScreen *screen = QGuiApplication::primaryScreen();
+    const int height = screen ? screen->availableGeometry().height() : 1080;
+    return std::clamp<qsizetype>((height - aboveBlocks) / shortestBlock + 1, 3, 12);
+}
+
+void _ClassDialog::_addBlocks(qsizetype count)
+{
+    const qsizetype until = std::min(_blocks.size() + count, _subjects.size());
+    for (qsizetype i = _blocks.size(); i < until; ++i) {
+        const QString id = _subjects.at(i).id;
+        auto *block = new _SubjectBlock(id);
+        connect(block, &_SubjectBlock::addRequested, this, [this, id] { _addSlot(id); });
+        connect(block, &_SubjectBlock::teacherChosen, this,
+                [this, id](qsizetype index, const QString &teacherId) {
+                    _setTeacher(id, index, teacherId);
+                });
+        connect(block, &_SubjectBlock::periodsChanged, this,
+                [this, id](qsizetype index, std::int64_t periods) {
+                    _setPeriods(id, index, periods);
+                });
+        connect(block, &_SubjectBlock::removeRequested, this,
+                [this, id](qsizetype index) { _removeSlot(id, index); });
+        _blocksLayout->addWidget(block);
+        _blocks << block;
+    }
     _refresh();
+    if (_blocks.size() < _subjects.size()) {
+        QTimer::singleShot(0, this, [this, generation = _blockGeneration] {
+            if (generation == _blockGeneration)
+                _addBlocks(_subjects.size());
+        });
+    }
 }
 
 void _ClassDialog::_refresh()

@@ -49,6 +49,8 @@ public:
 
 private:
     void _rebuild();
+    // Makes up to count more subject blocks and shows the form in all of them.
+    void _addBlocks(qsizetype count);
     void _refresh();
     void _addSlot(const QString &subjectId);
     void _setTeacher(const QString &subjectId, qsizetype index, const QString &teacherId);
@@ -67,4 +69,8 @@ private:
     QVBoxLayout *_blocksLayout = nullptr;
     QList<_SubjectBlock *> _blocks;
     QStringList _blockShape;
+    // Tells a batch of blocks still waiting that the blocks were made anew meanwhile.
+    int _blockGeneration = 0;
+    // Blocks made at once: as many as the dialog shows in the tallest window on the screen.
+    static qsizetype firstBlocks();
 };

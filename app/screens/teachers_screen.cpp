@@ -76,7 +76,7 @@ TeachersScreen::~TeachersScreen()
 void TeachersScreen::_refresh()
 {
     const QList<Subject> subjects = _provider->subjects();
-    _cards->show(_provider->teachers(), [&subjects](_TeacherCard *card, const Teacher &teacher) {
+    _cards->show(_provider->teachers(), [subjects](_TeacherCard *card, const Teacher &teacher) {
         // In the school's subject order; ids of deleted subjects name nothing.
         const QSet<QString> teaches(teacher.subjectIds.begin(), teacher.subjectIds.end());
         QStringList names;

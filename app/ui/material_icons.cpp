@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPainterPathStroker>
+#include <QPixmapCache>
 
 #include <functional>
 
@@ -48,6 +49,14 @@ bool MaterialIcons::isAvailable()
 
 QPixmap MaterialIcons::pixmap(char16_t glyph, const QColor &color, int size, qreal devicePixelRatio)
 {
+    // Lists draw the same few glyphs on every row; each is rendered once.
+    const QString key = QStringLiteral("brevanto-icon-%1-%2-%3-%4")
+                            .arg(int(glyph))
+                            .arg(color.rgba())
+                            .arg(size)
+                            .arg(devicePixelRatio);
+    if (QPixmap cached; isAvailable() && QPixmapCache::find(key, &cached))
+        return cached;
     QPixmap pixmap(QSize(size, size) * devicePixelRatio);
     pixmap.setDevicePixelRatio(devicePixelRatio);
     pixmap.fill(Qt::transparent);
@@ -59,6 +68,8 @@ QPixmap MaterialIcons::pixmap(char16_t glyph, const QColor &color, int size, qre
     painter.setFont(font);
     painter.setPen(color);
     painter.drawText(QRectF(0, 0, size, size), Qt::AlignCenter, QString(QChar(glyph)));
+    painter.end();
+    QPixmapCache::insert(key, pixmap);
     return pixmap;
 }
 

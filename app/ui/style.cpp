@@ -6,6 +6,9 @@
 #include <QStyle>
 #include <QWidget>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Property values that the style sheet's selectors name, in the order of the enumerations.
@@ -66,9 +69,28 @@ void Style::setFieldError(QWidget *field, bool error)
     repolish(field);
 }
 
+QString Style::toneName(QRgb colour)
+{
+    return QStringLiteral("c%1").arg(colour, 8, 16, QLatin1Char('0'));
+}
+
 void Style::setTextColor(QWidget *widget, const QColor &colour, bool italic)
 {
-    // A colour that the sheet cannot name in advance: the label's own rule wins over the
+    const QRgb rgba = colour.rgba();
+    const bool known = std::find(std::begin(theme::textTones), std::end(theme::textTones), rgba) !=
+                       std::end(theme::textTones);
+    if (known) {
+        // A property the sheet has a rule for: far cheaper to polish than a sheet of its own.
+        const QString tone = toneName(rgba);
+        if (widget->property("tone").toString() == tone &&
+            widget->property("toneItalic").toBool() == italic)
+            return;
+        widget->setProperty("tone", tone);
+        widget->setProperty("toneItalic", italic);
+        repolish(widget);
+        return;
+    }
+    // A colour that the sheet cannot name in advance: the widget's own rule wins over the
     // application sheet for the properties it sets and keeps the rest (size, weight).
     QString rule = QStringLiteral("color: %1;").arg(colour.name(QColor::HexRgb));
     if (italic)
@@ -79,12 +101,21 @@ void Style::setTextColor(QWidget *widget, const QColor &colour, bool italic)
 
 void Style::clearTextColor(QWidget *widget)
 {
+    if (widget->property("tone").isValid()) {
+        widget->setProperty("tone", QVariant());
+        widget->setProperty("toneItalic", QVariant());
+        repolish(widget);
+    }
     if (!widget->styleSheet().isEmpty())
         widget->setStyleSheet(QString());
 }
 
 void Style::repolish(QWidget *widget)
 {
+    // A widget not polished yet reads its properties when it is first shown; polishing it now
+    // would only do that work twice, which a list of a hundred cards feels.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     // Property selectors are matched at polish time; descendants are matched against their
     // ancestors' properties, so they are polished again too.
     widget->style()->unpolish(widget);

@@ -54,6 +54,8 @@ public:
     static void setTextColor(QWidget *widget, const QColor &colour, bool italic = false);
     // Back to the colour of the widget's text style.
     static void clearTextColor(QWidget *widget);
+    // The value of the "tone" property that the style sheet gives the colour.
+    static QString toneName(QRgb colour);
 
 private:
     static void repolish(QWidget *widget);

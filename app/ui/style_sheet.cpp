@@ -1,5 +1,6 @@
 #include "style_sheet.h"
 
+#include "style.h"
 #include "theme.h"
 
 #include <QColor>
@@ -282,5 +283,10 @@ QString applicationStyleSheet()
                      return QStringLiteral("%1[accent=\"%2\"]%3").arg(type, name, rest);
                  });
     }
+    // Status texts: after the text styles, so that their colour wins.
+    for (QRgb tone : theme::textTones)
+        sheet += QStringLiteral("\n*[tone=\"%1\"] { color: %2; }").arg(Style::toneName(tone),
+                                                                       css(tone));
+    sheet += QStringLiteral("\n*[toneItalic=\"true\"] { font-style: italic; }");
     return sheet + fill(QString::fromLatin1(finalRules));
 }

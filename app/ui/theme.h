@@ -54,6 +54,7 @@ inline constexpr QRgb weekBar = 0xFF3F51B5;
 inline constexpr QRgb capacityContainer = 0xFFF3E5F5; // the light purple of the capacity bar
 inline constexpr QRgb swatchSelectedBorder = 0xFF000000;
 
+
 // Message boxes inside a form: a light fill, the status colour as border, dark text.
 inline constexpr QRgb errorContainer = 0xFFFFEBEE;
 inline constexpr QRgb onErrorContainer = 0xFFB71C1C;
@@ -85,6 +86,13 @@ inline constexpr QRgb warningBoxBorder = 0xFFFFCC80;
 inline constexpr QRgb infoBoxFill = 0xFFE3F2FD;
 inline constexpr QRgb infoBoxBorder = 0xFFBBDEFB;
 inline constexpr QRgb infoBlue = 0xFF2196F3;
+
+// The colours that status texts take (Style::setTextColor); the style sheet has a rule for
+// each, so that a label changes colour by a property instead of a style sheet of its own.
+inline constexpr QRgb textTones[] = {warningOrange,  completeGreen, incompleteOrange,
+                                     remainingGreen, errorRed,      navy,
+                                     teachersAccent, classesAccent, successGreen,
+                                     textSecondary,  textHint};
 
 inline constexpr const char *fontFamily = "Roboto";
 inline constexpr int bodyFontPixels = 14;
