@@ -1,0 +1,152 @@
+// Opening the set-up pages of the large school, each from the click to the painted page: the
+// classes screen and the teachers screen from their home cards, and the class dialog of an
+// existing class from its card. Runs offscreen unless a platform is given.
+
+#include "large_school.h"
+
+#include "app_theme.h"
+#include "card.h"
+#include "classes_screen.h"
+#include "form_dialog.h"
+#include "home_screen.h"
+#include "list_card.h"
+#include "list_page.h"
+#include "navigation_stack.h"
+#include "setup_routes.h"
+
+#include <key_value_store.h>
+#include <school_provider.h>
+
+#include <QApplication>
+#include <QCoroTask>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// The home screen of the large school in a window of the host's size, its cards wired.
+struct Setup
+{
+    QTemporaryDir dir;
+    std::shared_ptr<SchoolProvider> provider;
+    HomeScreen *home = nullptr;
+    std::unique_ptr<NavigationStack> stack;
+
+    Setup()
+    {
+        auto store = std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json")));
+        QCoro::waitFor(store->setString(QStringLiteral("slots"),
+                                        TimetableSlot::listToJson({large_school::largeSchool()})));
+        QCoro::waitFor(store->setString(QStringLiteral("activeSlotId"), QStringLiteral("slot-0")));
+        provider = SchoolProvider::create(store);
+        QCoro::waitFor(provider->loadData());
+        home = new HomeScreen(provider);
+        stack = std::make_unique<NavigationStack>(home);
+        SetupRoutes::attach(home, provider);
+        stack->resize(1280, 720);
+        stack->show();
+        settle();
+    }
+
+    ~Setup()
+    {
+        stack.reset();
+        settle();
+        provider->dispose();
+    }
+
+    // What the event loop does next: the widgets shown late and the layouts, then one frame.
+    // Work that the page left for later turns (the rest of a long list) comes after that frame
+    // and is not counted, as is the frame already asked for, which the settling between runs
+    // delivers.
+    void paint()
+    {
+        QApplication::sendPostedEvents(nullptr, QEvent::MetaCall);
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        stack->repaint();
+    }
+
+    static void settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+        }
+    }
+
+    void click(const char *cardName)
+    {
+        Q_EMIT home->findChild<Card *>(QString::fromLatin1(cardName))->clicked();
+    }
+};
+
+void openPage(benchmark::State &state, const char *cardName)
+{
+    Setup setup;
+    for (auto _ : state) {
+        setup.click(cardName);
+        setup.paint();
+        state.PauseTiming();
+        if (setup.stack->depth() != 2)
+            state.SkipWithError("the page did not open");
+        setup.stack->pop();
+        Setup::settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenClassesScreen(benchmark::State &state)
+{
+    openPage(state, "classesCard");
+}
+BENCHMARK(BM_OpenClassesScreen)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_OpenTeachersScreen(benchmark::State &state)
+{
+    openPage(state, "teachersCard");
+}
+BENCHMARK(BM_OpenTeachersScreen)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_OpenClassDialog(benchmark::State &state)
+{
+    Setup setup;
+    setup.click("classesCard");
+    setup.paint();
+    auto *list = setup.stack->currentPage()->findChild<ListPage *>();
+    // A class in the middle of the list, with fifteen subjects of eight teachers each.
+    auto *card = qobject_cast<ListCard *>(list->listedCards().value(30));
+    if (!card) {
+        state.SkipWithError("no class card");
+        return;
+    }
+    for (auto _ : state) {
+        Q_EMIT card->clicked();
+        setup.paint();
+        state.PauseTiming();
+        FormDialog *dialog = setup.stack->findChild<FormDialog *>();
+        if (!dialog || !dialog->isOpen())
+            state.SkipWithError("the dialog did not open");
+        else
+            dialog->reject();
+        Setup::settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_OpenClassDialog)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    AppTheme::apply(app, QStringLiteral(BREVANTO_FONTS_DIR));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
