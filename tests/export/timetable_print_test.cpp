@@ -156,7 +156,8 @@ TEST_F(TimetablePrintTest, AFullSchoolContinuesOnFurtherPagesWithEveryRowWhole)
             << "page " << page + 1;
         EXPECT_LE(found.bottom() * point, kMargin + kContent.height() + point)
             << "page " << page + 1;
-        if (page > 0)
+        if (page > 0) {
             EXPECT_NEAR(found.top() * point, kMargin, 1.5 * point) << "page " << page + 1;
+        }
     }
 }
