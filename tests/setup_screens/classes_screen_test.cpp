@@ -286,6 +286,22 @@ TEST_F(ClassesScreenTest, ASubjectWithoutEligibleTeachersOffersNoAssignment)
     EXPECT_FALSE(block(art)->noEligibleLine()->isVisible());
 }
 
+TEST_F(ClassesScreenTest, ASlotKeepsATeacherWhoNoLongerTeachesTheSubject)
+{
+    describeSchool();
+    addClass(QStringLiteral("7A"), {{maths, {{bo, 2}}}});
+    awaitTask(provider->updateTeacher(bo, QStringLiteral("Bo"), {english}, {}));
+    openScreen();
+    openClass(0);
+    QComboBox *box = slotRow(maths, 0)->teacherBox();
+    // Shown first, selected, and kept until another teacher is chosen.
+    EXPECT_EQ(items(box), (QStringList{QStringLiteral("Bo"), QStringLiteral("Ann  (+4 left)")}));
+    EXPECT_EQ(box->currentData().toString(), bo);
+    save();
+    EXPECT_EQ(provider->classes().first().subjectAssignments,
+              (SubjectAssignments{{maths, {{bo, 2}}}}));
+}
+
 TEST_F(ClassesScreenTest, WithoutSubjectsTheDialogSaysSo)
 {
     openScreen();

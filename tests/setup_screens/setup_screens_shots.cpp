@@ -1,7 +1,8 @@
 // Shows the home screen of a realistic school in a window with its set-up pages wired, for
 // looking at the pages by eye. With a folder as the first argument it opens every page in
 // turn, saves a PNG of each into the folder and quits; with a page name ("school",
-// "subjects", "teachers", "classes") it opens that page and stays, to be worked by hand.
+// "subjects", "teachers", "classes") it opens that page and stays, to be worked by hand; a
+// second argument "empty" leaves the school undescribed.
 
 #include "realistic_school.h"
 
@@ -50,7 +51,8 @@ int main(int argc, char **argv)
     auto provider = SchoolProvider::create(
         std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json"))));
     QCoro::waitFor(provider->loadData());
-    describeRealisticSchool(*provider);
+    if (argc < 3 || QString::fromLocal8Bit(argv[2]) != QStringLiteral("empty"))
+        describeRealisticSchool(*provider);
 
     auto *home = new HomeScreen(provider);
     NavigationStack stack(home);
