@@ -13,6 +13,7 @@
 #include <theme.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDebug>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -272,10 +273,17 @@ void AuthScreen::_rebuild()
 
 void AuthScreen::_setMode(AuthMode mode)
 {
+    // The link just used may vanish with the mode; the keyboard then goes on in the form.
+    QWidget *focused = QApplication::focusWidget();
+    const bool focusInside = focused && isAncestorOf(focused);
     _mode = mode;
     _message.reset();
     _resetForm();
     _rebuild();
+    if (focusInside && !focused->isVisibleTo(this)) {
+        AuthTextField *first = _mode == AuthMode::register_ ? _name : _email;
+        first->lineEdit()->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void AuthScreen::_resetForm()

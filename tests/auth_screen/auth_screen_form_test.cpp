@@ -326,8 +326,14 @@ TEST_F(AuthScreenForm, ReturnOnAFocusedLinkFollowsTheLinkInsteadOfSubmitting)
     type("passwordField", QStringLiteral("secret1"));
     pressIn(child<QPushButton>("registerLink"), Qt::Key_Return);
     EXPECT_EQ(screen->mode(), Mode::register_);
+    // The link has gone with its mode; the keyboard goes on in the form's first field.
+    EXPECT_EQ(QApplication::focusWidget(), field("nameField"));
     QTest::qWait(200);
     EXPECT_TRUE(server->requests().isEmpty());
+
+    pressIn(child<QPushButton>("backToSignInLink"), Qt::Key_Return);
+    EXPECT_EQ(screen->mode(), Mode::login);
+    EXPECT_EQ(QApplication::focusWidget(), field("emailField"));
 }
 
 TEST_F(AuthScreenForm, EveryTabStopShowsThatItHasTheFocusInEveryMode)
