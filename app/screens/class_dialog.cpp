@@ -12,6 +12,7 @@
 
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -188,6 +189,14 @@ void _ClassDialog::_refresh()
                              .remaining = [this, id = subject.id](const QString &teacherId) {
                                  return remainingFor(teacherId, id);
                              }});
+    }
+    // Tab runs down the form as drawn, however late the blocks and rows were made.
+    QWidget *previous = nameField()->lineEdit();
+    for (_SubjectBlock *block : std::as_const(_blocks)) {
+        for (QWidget *control : block->tabOrder()) {
+            setTabOrder(previous, control);
+            previous = control;
+        }
     }
 }
 

@@ -7,6 +7,7 @@
 #include "style.h"
 #include "theme.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -144,6 +145,16 @@ void _SubjectBlock::show(const _SubjectBlockInput &input)
     _add->setText(input.slots.isEmpty() ? QStringLiteral("Assign teacher")
                                         : QStringLiteral("+ Add another teacher"));
     _noEligible->setVisible(eligible.isEmpty());
+}
+
+QList<QWidget *> _SubjectBlock::tabOrder() const
+{
+    QList<QWidget *> controls;
+    for (_SlotRow *row : _rows)
+        controls << row->teacherBox() << row->stepper()->minusButton()
+                 << row->stepper()->plusButton() << row->removeButton();
+    controls << _add;
+    return controls;
 }
 
 _SlotRow::_SlotRow(QWidget *parent) : QWidget(parent)

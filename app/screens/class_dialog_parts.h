@@ -51,6 +51,8 @@ public:
     QPushButton *addButton() const { return _add; }
     QLabel *noEligibleLine() const { return _noEligible; }
     Chip *periodsChip() const { return _chip; }
+    // The block's controls in the order they are drawn.
+    QList<QWidget *> tabOrder() const;
 
 Q_SIGNALS:
     void addRequested();

@@ -302,6 +302,26 @@ TEST_F(ClassesScreenTest, ASlotKeepsATeacherWhoNoLongerTeachesTheSubject)
               (SubjectAssignments{{maths, {{bo, 2}}}}));
 }
 
+TEST_F(ClassesScreenTest, TabRunsDownTheFormAsDrawn)
+{
+    describeSchool();
+    addClass(QStringLiteral("7A"), {{english, {{bo, 2}}}});
+    openScreen();
+    openClass(0);
+    // A row made after the dialog opened still takes its place in the order.
+    click(block(maths)->addButton());
+    dialog()->nameField()->lineEdit()->setFocus();
+    const QList<QWidget *> expected = {
+        slotRow(maths, 0)->teacherBox(),   slotRow(maths, 0)->stepper()->minusButton(),
+        slotRow(maths, 0)->stepper()->plusButton(), slotRow(maths, 0)->removeButton(),
+        block(maths)->addButton(),         slotRow(english, 0)->teacherBox(),
+    };
+    for (QWidget *next : expected) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << qPrintable(next->objectName());
+    }
+}
+
 TEST_F(ClassesScreenTest, WithoutSubjectsTheDialogSaysSo)
 {
     openScreen();
