@@ -57,6 +57,9 @@ bool PdfPagePrinter::print(const QByteArray &document, QPrinter &printer, QStrin
     const int count = pdf.document.pageCount();
     const int first = printer.fromPage() > 0 ? std::min(printer.fromPage(), count) : 1;
     const int last = printer.toPage() > 0 ? std::min(printer.toPage(), count) : count;
+    // The dialog may have chosen a printer that reports more than a page image needs.
+    if (printer.resolution() > kMaxResolution)
+        printer.setResolution(kMaxResolution);
     QPainter painter;
     if (!painter.begin(&printer)) {
         error = QStringLiteral("The printer could not start the job");

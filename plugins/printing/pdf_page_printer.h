@@ -13,6 +13,10 @@ class PdfPagePrinter
 public:
     PdfPagePrinter() = delete;
 
+    // The most dots per inch a page's image is rendered at: beyond this it grows large without
+    // printing any sharper.
+    static constexpr int kMaxResolution = 600;
+
     static bool isPdf(const QByteArray &document);
     // Landscape when the first page is wider than tall.
     static QPageLayout::Orientation firstPageOrientation(const QByteArray &document);

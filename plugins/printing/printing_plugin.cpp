@@ -12,10 +12,6 @@
 
 namespace {
 
-// Dots per inch of the pages' images when the printer does not say, and the most asked of it:
-// beyond this a page's image grows large without printing any sharper.
-constexpr int kMaxResolution = 600;
-
 QString defaultJobName()
 {
     return QStringLiteral("Document");
@@ -95,7 +91,7 @@ void PrintingPlugin::layoutPdf(Job job, std::unique_ptr<engine::MethodResult> re
     printer->setDocName(job.name);
     printer->setPageSize(job.format);
     printer->setPageOrientation(PdfPagePrinter::firstPageOrientation(job.document));
-    printer->setResolution(std::min(printer->resolution(), kMaxResolution));
+    printer->setResolution(std::min(printer->resolution(), PdfPagePrinter::kMaxResolution));
 
     auto *dialog = new QPrintDialog(printer.get(), QApplication::activeWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
