@@ -33,6 +33,12 @@ void Chip::setColors(const QColor &foreground, const QColor &fill)
     update();
 }
 
+void Chip::setBorder(const QColor &border)
+{
+    _border = border;
+    update();
+}
+
 QSize Chip::sizeHint() const
 {
     return {fontMetrics().horizontalAdvance(_text) + 2 * horizontalPadding, chipHeight};
@@ -42,9 +48,10 @@ void Chip::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
+    painter.setPen(_border.isValid() ? QPen(_border, 1) : QPen(Qt::NoPen));
     painter.setBrush(_fill);
-    painter.drawRoundedRect(QRectF(rect()), height() / 2.0, height() / 2.0);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
     painter.setPen(_foreground);
     painter.drawText(rect(), Qt::AlignCenter, _text);
 }

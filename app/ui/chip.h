@@ -15,6 +15,8 @@ public:
     void setText(const QString &text);
     QColor textColor() const { return _foreground; }
     void setColors(const QColor &foreground, const QColor &fill);
+    // A thin edge around the fill; an invalid colour draws none.
+    void setBorder(const QColor &border);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -26,4 +28,5 @@ private:
     QString _text;
     QColor _foreground;
     QColor _fill;
+    QColor _border;
 };

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QString>
 
+#include <array>
 #include <chrono>
 
 // The app's look in named values. Screens take their colours and sizes from here and never
@@ -31,6 +32,13 @@ inline constexpr QRgb classesAccent = 0xFFE65100;
 inline constexpr QRgb savedTimetablesTeal = 0xFF00695C;
 // The teacher timetables' colour.
 inline constexpr QRgb deepPurple = 0xFF4A148C;
+// The light violet behind the period labels of a teacher's week.
+inline constexpr QRgb teachersContainer = 0xFFEDE7F6;
+
+// The bands of the full timetable, one colour per period, repeating after eight.
+inline constexpr std::array<QRgb, 8> periodBands = {0xFF283593, 0xFF00695C, 0xFF4527A0,
+                                                    0xFF1565C0, 0xFF558B2F, 0xFF6A1B9A,
+                                                    0xFFAD1457, 0xFF0277BD};
 
 // Snack bars and status marks.
 inline constexpr QRgb successGreen = 0xFF4CAF50;
