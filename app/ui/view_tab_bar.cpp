@@ -15,7 +15,7 @@ namespace {
 
 constexpr int barHeight = 48;
 constexpr int tabPadding = 16;
-constexpr int iconSize = 22;
+constexpr int iconSize = 24;
 constexpr int iconGap = 8;
 constexpr int indicatorHeight = 3;
 constexpr int buttonWidth = 40;

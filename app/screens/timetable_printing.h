@@ -1,0 +1,43 @@
+#pragma once
+
+#include <class_timetable_pair.h>
+#include <school.h>
+#include <school_class.h>
+#include <subject.h>
+#include <teacher.h>
+#include <timetable.h>
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <exception>
+#include <functional>
+
+// What the timetable views' print and export buttons call, and where a failure of that work
+// goes. The views start the work and do not wait for it; service() hands it to
+// TimetableExportService, and a test hands it to recorders instead of the print dialog.
+struct TimetablePrinting
+{
+    std::function<QCoro::Task<>(School, SchoolClass, QList<Subject>, QList<Teacher>,
+                                ClassTimetable)>
+        printTimetable;
+    std::function<QCoro::Task<>(School, SchoolClass, QList<Subject>, QList<Teacher>,
+                                ClassTimetable, QString email)>
+        exportToExcel;
+    std::function<QCoro::Task<>(QList<SchoolClass>, School, QList<Subject>, Teacher,
+                                QList<ClassTimetable>)>
+        printTeacherTimetable;
+    std::function<QCoro::Task<>(QList<ClassTimetablePair>, School, QList<Subject>,
+                                QList<Teacher>)>
+        printFullTimetable;
+    // Receives what the work ends with when it fails; without it the failure is logged.
+    std::function<void(std::exception_ptr)> uncaughtError;
+
+    // The export service's operations, failures going to uncaughtError.
+    static TimetablePrinting service(std::function<void(std::exception_ptr)> uncaughtError = {});
+
+    // Starts work that nobody waits for; its failure reaches uncaughtError even after the
+    // screen that started it has closed.
+    void start(QCoro::Task<> work) const;
+};

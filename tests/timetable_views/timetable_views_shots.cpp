@@ -1,0 +1,131 @@
+// Renders the four timetable views of a generated school of ten classes and fourteen teachers
+// into PNG files in the folder given as the first argument (default /tmp), for looking at
+// them by eye.
+
+#include "views_fixture.h"
+
+#include <all_timetables_screen.h>
+#include <app_theme.h>
+#include <full_timetable_screen.h>
+#include <teacher_timetable_screen.h>
+#include <timetable_view_screen.h>
+
+#include <account_provider.h>
+#include <cloud_test_stack.h>
+#include <firebase_service.h>
+
+#include <QApplication>
+#include <QDir>
+#include <view_tab_bar.h>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace {
+
+void settle(int ms = 150)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+bool save(QWidget *widget, const QDir &dir, const char *name)
+{
+    settle();
+    const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
+    const bool ok = widget->grab().save(path);
+    std::printf("[TimetableViewsShots] %s %s\n", ok ? "saved" : "could not save",
+                qUtf8Printable(path));
+    return ok;
+}
+
+// Ten classes of grades 7 to 11 over eight subjects, fourteen teachers.
+void describeSchool(SchoolProvider &provider)
+{
+    QCoro::waitFor(provider.updateSchool(School{.name = QStringLiteral("Riverside Secondary School"),
+                                                .numberOfDays = 5,
+                                                .periodsPerDay = 7}));
+    const QStringList subjects = {"Mathematics", "English Language", "Physics", "Chemistry",
+                                  "Biology", "History", "Geography", "Art & Design"};
+    for (qsizetype i = 0; i < subjects.size(); ++i)
+        QCoro::waitFor(provider.addSubject(subjects[i], 4, i));
+    const QList<Subject> s = provider.subjects();
+    const QStringList teachers = {"Amelia Okafor", "Benedikt Lindqvist", "Chiara Haddad",
+                                  "Dmitri Novak",  "Esther Abernathy-Wright", "Farid Rahimi",
+                                  "Grace Mbeki",   "Hiroshi Tanaka", "Isabel Moreno",
+                                  "Jonas Weber",   "Kavya Iyer", "Liam O'Connor",
+                                  "Maya Rosenthal", "Nikolai Petrov"};
+    for (qsizetype i = 0; i < teachers.size(); ++i)
+        QCoro::waitFor(provider.addTeacher(teachers[i], {s[i % s.size()].id}, {}));
+    const QList<Teacher> t = provider.teachers();
+    const int periods[] = {6, 5, 3, 3, 3, 3, 3, 2};
+    const QStringList classes = {"Grade 7A", "Grade 7B", "Grade 8A", "Grade 8B", "Grade 9A",
+                                 "Grade 9B", "Grade 10A", "Grade 10B", "Grade 11A", "Grade 11B"};
+    for (qsizetype c = 0; c < classes.size(); ++c) {
+        SubjectAssignments assignments;
+        for (qsizetype k = 0; k < s.size(); ++k) {
+            const qsizetype teacher = (k + (c % 2) * s.size()) % t.size();
+            assignments.insert(s[k].id, {{t[teacher].id, periods[k]}});
+        }
+        QCoro::waitFor(provider.addClass(classes[c], assignments));
+    }
+    QCoro::waitFor(provider.generateTimetable());
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    AppTheme::apply(app, QStringLiteral(BREVANTO_FONTS_DIR));
+    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
+    QTemporaryDir dir;
+    auto record = std::make_shared<PrintRecord>();
+
+    auto provider = SchoolProvider::create(
+        std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json"))),
+        SchoolProviderSettings{.generationPause = std::chrono::milliseconds(0)});
+    QCoro::waitFor(provider->loadData());
+    describeSchool(*provider);
+    CloudTestStack cloud(CloudTestStack::deadHost());
+    auto account =
+        AccountProvider::create(cloud.auth(), FirebaseService(cloud.firestore()), cloud.store());
+
+    bool ok = true;
+    const QSize size(1280, 720);
+    {
+        TimetableViewScreen screen(provider, account, provider->classes().first(),
+                                   provider->timetables().first(), recordingPrinting(record));
+        screen.resize(size);
+        screen.show();
+        ok = save(&screen, out, "view_class") && ok;
+        screen.resize(760, 720);
+        ok = save(&screen, out, "view_class_narrow") && ok;
+    }
+    {
+        AllTimetablesScreen screen(provider);
+        screen.resize(size);
+        screen.show();
+        screen.findChild<ViewTabBar *>()->setCurrentIndex(2);
+        ok = save(&screen, out, "view_all") && ok;
+    }
+    {
+        FullTimetableScreen screen(provider, std::nullopt, recordingPrinting(record));
+        screen.resize(size);
+        screen.show();
+        ok = save(&screen, out, "view_full") && ok;
+    }
+    {
+        TeacherTimetableScreen screen(provider, provider->teachers().at(4).id,
+                                      recordingPrinting(record));
+        screen.resize(size);
+        screen.show();
+        ok = save(&screen, out, "view_teacher") && ok;
+        screen.resize(size.width(), 1400);
+        ok = save(&screen, out, "view_teacher_tall") && ok;
+    }
+    account->dispose();
+    provider->dispose();
+    return ok ? 0 : 1;
+}
