@@ -11,6 +11,7 @@
 #include <screen_page.h>
 #include <settings_screen.h>
 #include <setup_routes.h>
+#include <timetable_routes.h>
 #include <user_manual_screen.h>
 
 GateScreens BrevantoApp::productScreens()
@@ -36,6 +37,11 @@ GateScreens BrevantoApp::productScreens()
                     [](std::exception_ptr error) { ErrorHooks::reportZoneError(error); });
         });
         connect(screen, &HomeScreen::settingsRequested, this, [this] { pushSettings(); });
+        TimetableRoutes::attach(screen, m_holders.read<SchoolProvider>(),
+                                m_holders.read<AccountProvider>(),
+                                TimetablePrinting::service([](std::exception_ptr error) {
+                                    ErrorHooks::reportZoneError(error);
+                                }));
         return screen;
     };
     return screens;

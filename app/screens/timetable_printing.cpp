@@ -1,5 +1,9 @@
 #include "timetable_printing.h"
 
+#include "screen_page.h"
+
+#include <timetable_export_service.h>
+
 #include <cstdio>
 #include <utility>
 
@@ -13,19 +17,25 @@ QCoro::Task<> reportFailure(QCoro::Task<> work, std::function<void(std::exceptio
         if (report) {
             report(std::current_exception());
         } else {
-            try {
-                throw;
-            } catch (const std::exception &e) {
-                std::printf("[TimetablePrinting] failed: %s\n", e.what());
-            } catch (...) {
-                std::printf("[TimetablePrinting] failed\n");
-            }
+            std::printf("[TimetablePrinting] failed: %s\n",
+                        qUtf8Printable(describeError(std::current_exception())));
             std::fflush(stdout);
         }
     }
 }
 
 } // namespace
+
+TimetablePrinting TimetablePrinting::service(std::function<void(std::exception_ptr)> uncaughtError)
+{
+    return TimetablePrinting{
+        .printTimetable = &TimetableExportService::printTimetable,
+        .exportToExcel = &TimetableExportService::exportToExcel,
+        .printTeacherTimetable = &TimetableExportService::printTeacherTimetable,
+        .printFullTimetable = &TimetableExportService::printFullTimetable,
+        .uncaughtError = std::move(uncaughtError),
+    };
+}
 
 void TimetablePrinting::start(QCoro::Task<> work) const
 {

@@ -11,6 +11,7 @@
 #include <navigation_stack.h>
 #include <teacher_timetable_screen.h>
 #include <timetable_routes.h>
+#include <timetable_export_service.h>
 #include <timetable_view_screen.h>
 #include <view_tab_bar.h>
 
@@ -115,6 +116,33 @@ TEST_F(TimetableRoutesTest, AllTimetablesOpensTheSelectedClassAndKeepsItsTabOnTh
     back();
     EXPECT_EQ(stack->currentPage(), all);
     EXPECT_EQ(tabs->currentIndex(), 2);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TimetablePrintingTest, TheAppsPrintingIsTheExportService)
+{
+    const TimetablePrinting printing = TimetablePrinting::service();
+    using ClassOperation = QCoro::Task<> (*)(School, SchoolClass, QList<Subject>, QList<Teacher>,
+                                             ClassTimetable);
+    using ExportOperation = QCoro::Task<> (*)(School, SchoolClass, QList<Subject>, QList<Teacher>,
+                                              ClassTimetable, QString);
+    using TeacherOperation = QCoro::Task<> (*)(QList<SchoolClass>, School, QList<Subject>, Teacher,
+                                               QList<ClassTimetable>);
+    using FullOperation = QCoro::Task<> (*)(QList<ClassTimetablePair>, School, QList<Subject>,
+                                            QList<Teacher>);
+    ASSERT_NE(printing.printTimetable.target<ClassOperation>(), nullptr);
+    EXPECT_EQ(*printing.printTimetable.target<ClassOperation>(), &TimetableExportService::printTimetable);
+    ASSERT_NE(printing.exportToExcel.target<ExportOperation>(), nullptr);
+    EXPECT_EQ(*printing.exportToExcel.target<ExportOperation>(), &TimetableExportService::exportToExcel);
+    ASSERT_NE(printing.printTeacherTimetable.target<TeacherOperation>(), nullptr);
+    EXPECT_EQ(*printing.printTeacherTimetable.target<TeacherOperation>(),
+              &TimetableExportService::printTeacherTimetable);
+    ASSERT_NE(printing.printFullTimetable.target<FullOperation>(), nullptr);
+    EXPECT_EQ(*printing.printFullTimetable.target<FullOperation>(),
+              &TimetableExportService::printFullTimetable);
 }
 
 } // namespace
