@@ -4,7 +4,7 @@
 
 ColourBand::ColourBand(const QColor &colour, QWidget *parent) : QWidget(parent), _colour(colour)
 {
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
 }
 
 void ColourBand::paintEvent(QPaintEvent *)

@@ -167,6 +167,18 @@ void TimetableGrid::resizeEvent(QResizeEvent *event)
     _updateScrollBars();
 }
 
+void TimetableGrid::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void TimetableGrid::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
 void TimetableGrid::_updateScrollBars()
 {
     const QSize content = contentSize();
@@ -208,7 +220,8 @@ void TimetableGrid::paintEvent(QPaintEvent *)
         _paintRow(painter, index, dy + _rowTops[static_cast<size_t>(index)]);
     painter.restore();
 
-    painter.setPen(QPen(theme::color(theme::divider), 1));
+    // With the keyboard's focus, which scrolls the grid, the outline darkens.
+    painter.setPen(hasFocus() ? QPen(theme::color(theme::navy), 2) : QPen(theme::color(theme::divider), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 }

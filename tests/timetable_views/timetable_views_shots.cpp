@@ -1,13 +1,17 @@
 // Renders the four timetable views of a generated school of ten classes and fourteen teachers
 // into PNG files in the folder given as the first argument (default /tmp), for looking at
-// them by eye.
+// them by eye. With --window it opens the home screen of that school in a window instead, its
+// timetable lists wired as in the app (printing only recorded), to be worked by hand.
 
 #include "views_fixture.h"
 
 #include <all_timetables_screen.h>
 #include <app_theme.h>
 #include <full_timetable_screen.h>
+#include <home_screen.h>
+#include <navigation_stack.h>
 #include <teacher_timetable_screen.h>
+#include <timetable_routes.h>
 #include <timetable_view_screen.h>
 
 #include <account_provider.h>
@@ -79,7 +83,8 @@ int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     AppTheme::apply(app, QStringLiteral(BREVANTO_FONTS_DIR));
-    const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp"));
+    const QDir out(argc > 1 && argv[1][0] != '-' ? QString::fromLocal8Bit(argv[1])
+                                                 : QStringLiteral("/tmp"));
     QTemporaryDir dir;
     auto record = std::make_shared<PrintRecord>();
 
@@ -91,6 +96,18 @@ int main(int argc, char **argv)
     CloudTestStack cloud(CloudTestStack::deadHost());
     auto account =
         AccountProvider::create(cloud.auth(), FirebaseService(cloud.firestore()), cloud.store());
+
+    if (app.arguments().contains(QStringLiteral("--window"))) {
+        auto *home = new HomeScreen(provider);
+        NavigationStack window(home);
+        TimetableRoutes::attach(home, provider, account, recordingPrinting(record));
+        window.resize(1280, 720);
+        window.show();
+        const int code = app.exec();
+        account->dispose();
+        provider->dispose();
+        return code;
+    }
 
     bool ok = true;
     const QSize size(1280, 720);

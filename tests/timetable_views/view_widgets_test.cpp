@@ -1,0 +1,80 @@
+#include "views_fixture.h"
+
+#include <view_tab_bar.h>
+
+#include <QScrollBar>
+#include <QSignalSpy>
+
+namespace {
+
+// A grid of a week larger than its view: eight day columns of twelve periods.
+QList<TimetableGridRow> largeWeek()
+{
+    QList<TimetableGridRow> rows{{.kind = TimetableGridRow::Kind::Header}};
+    for (int d = 0; d <= 8; ++d)
+        rows[0].cells.append({.kind = TimetableGridCell::Kind::Text, .text = QStringLiteral("Day")});
+    for (int p = 0; p < 12; ++p) {
+        TimetableGridRow row;
+        for (int d = 0; d <= 8; ++d)
+            row.cells.append({.kind = TimetableGridCell::Kind::Free});
+        rows.append(row);
+    }
+    return rows;
+}
+
+TEST(ViewWidgetsTest, TheGridScrollsBothWaysWithTheKeyboard)
+{
+    TimetableGrid grid(TimetableGridLook{});
+    grid.setRows(largeWeek());
+    grid.resize(400, 300);
+    grid.show();
+    grid.setFocus();
+
+    QTest::keyClick(&grid, Qt::Key_Right);
+    EXPECT_GT(grid.horizontalScrollBar()->value(), 0);
+    QTest::keyClick(&grid, Qt::Key_PageDown);
+    EXPECT_GT(grid.verticalScrollBar()->value(), 0);
+    // The cells move with the scroll.
+    EXPECT_EQ(grid.cellRect(0, 0).topLeft(),
+              QPoint(12 - grid.horizontalScrollBar()->value(), 12 - grid.verticalScrollBar()->value()));
+}
+
+TEST(ViewWidgetsTest, AGridThatFitsItsHeightOnlyScrollsSideways)
+{
+    TimetableGrid grid(TimetableGridLook{});
+    grid.setFitsHeight(true);
+    grid.setRows(largeWeek());
+    grid.resize(400, 100);
+    grid.show();
+    EXPECT_GE(grid.height(), grid.contentSize().height());
+    EXPECT_EQ(grid.verticalScrollBar()->maximum(), 0);
+    EXPECT_GT(grid.horizontalScrollBar()->maximum(), 0);
+}
+
+TEST(ViewWidgetsTest, TheTabBarSelectsWithTheKeyboardAndScrollsToTheSelection)
+{
+    ViewTabBar bar;
+    QStringList labels;
+    for (int i = 1; i <= 30; ++i)
+        labels << QStringLiteral("Teacher number %1").arg(i);
+    bar.setTabs(labels, 0);
+    bar.resize(500, bar.sizeHint().height());
+    bar.show();
+    QSignalSpy selected(&bar, &ViewTabBar::currentChanged);
+
+    QTest::keyClick(&bar, Qt::Key_Right);
+    QTest::keyClick(&bar, Qt::Key_End);
+    QTest::keyClick(&bar, Qt::Key_Right); // past the end: nothing
+    ASSERT_EQ(selected.size(), 2);
+    EXPECT_EQ(selected.at(0).at(0).toInt(), 1);
+    EXPECT_EQ(selected.at(1).at(0).toInt(), 29);
+    // The last tab has been scrolled into view.
+    EXPECT_TRUE(bar.rect().contains(bar.tabRect(29)));
+
+    // Setting the tabs again selects without reporting it.
+    bar.setTabs(labels, 3);
+    EXPECT_EQ(bar.currentIndex(), 3);
+    EXPECT_EQ(selected.size(), 2);
+}
+
+} // namespace
