@@ -93,9 +93,9 @@ using MakePage = std::function<QWidget *(Setup &)>;
 
 QWidget *classPage(Setup &s)
 {
-    return new TimetableViewScreen(s.provider, s.account, s.provider->classes().at(30),
-                                   *s.provider->getTimetableForClass(s.provider->classes().at(30).id),
-                                   noPrinting());
+    return new TimetableViewScreen(
+        s.provider, s.account, s.provider->classes().at(30),
+        *s.provider->getTimetableForClass(s.provider->classes().at(30).id), noPrinting());
 }
 QWidget *allPage(Setup &s)
 {
@@ -133,14 +133,38 @@ void rebuildPage(benchmark::State &state, const MakePage &make)
     setup.close();
 }
 
-void BM_OpenClassTimetable(benchmark::State &state) { openPage(state, classPage); }
-void BM_OpenAllTimetables(benchmark::State &state) { openPage(state, allPage); }
-void BM_OpenFullTimetable(benchmark::State &state) { openPage(state, fullPage); }
-void BM_OpenTeacherTimetables(benchmark::State &state) { openPage(state, teacherPage); }
-void BM_RebuildClassTimetable(benchmark::State &state) { rebuildPage(state, classPage); }
-void BM_RebuildAllTimetables(benchmark::State &state) { rebuildPage(state, allPage); }
-void BM_RebuildFullTimetable(benchmark::State &state) { rebuildPage(state, fullPage); }
-void BM_RebuildTeacherTimetables(benchmark::State &state) { rebuildPage(state, teacherPage); }
+void BM_OpenClassTimetable(benchmark::State &state)
+{
+    openPage(state, classPage);
+}
+void BM_OpenAllTimetables(benchmark::State &state)
+{
+    openPage(state, allPage);
+}
+void BM_OpenFullTimetable(benchmark::State &state)
+{
+    openPage(state, fullPage);
+}
+void BM_OpenTeacherTimetables(benchmark::State &state)
+{
+    openPage(state, teacherPage);
+}
+void BM_RebuildClassTimetable(benchmark::State &state)
+{
+    rebuildPage(state, classPage);
+}
+void BM_RebuildAllTimetables(benchmark::State &state)
+{
+    rebuildPage(state, allPage);
+}
+void BM_RebuildFullTimetable(benchmark::State &state)
+{
+    rebuildPage(state, fullPage);
+}
+void BM_RebuildTeacherTimetables(benchmark::State &state)
+{
+    rebuildPage(state, teacherPage);
+}
 
 #define VIEW_BENCHMARK(name)                                                                       \
     BENCHMARK(name)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true)

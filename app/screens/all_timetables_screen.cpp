@@ -41,7 +41,8 @@ QList<AllTimetablesScreen::Row> AllTimetablesScreen::_rows() const
 {
     QList<Row> rows;
     for (const SchoolClass &schoolClass : _provider->classes())
-        if (std::optional<ClassTimetable> timetable = _provider->getTimetableForClass(schoolClass.id))
+        if (std::optional<ClassTimetable> timetable =
+                _provider->getTimetableForClass(schoolClass.id))
             rows.append(Row{schoolClass, std::move(*timetable)});
     return rows;
 }
@@ -50,9 +51,9 @@ void AllTimetablesScreen::_build()
 {
     Style::setPage(this);
     _appBar = new AppBar(QStringLiteral("All Timetables"), this);
-    _openFullViewAction =
-        _appBar->addIconAction(MaterialIcons::icon(icons::openInFull, theme::color(theme::textOnDark)),
-                               QStringLiteral("Open full view"));
+    _openFullViewAction = _appBar->addIconAction(
+        MaterialIcons::icon(icons::openInFull, theme::color(theme::textOnDark)),
+        QStringLiteral("Open full view"));
     _openFullViewAction->setObjectName(QStringLiteral("openFullViewAction"));
     connect(_openFullViewAction, &QToolButton::clicked, this, &AllTimetablesScreen::_openFullView);
     _tabBar = new ViewTabBar(_appBar);

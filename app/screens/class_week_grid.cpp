@@ -43,10 +43,10 @@ QList<TimetableGridRow> rows(Size size, const QStringList &dayNames, std::int64_
     rows.reserve(periods + 1);
     TimetableGridRow header{.kind = TimetableGridRow::Kind::Header};
     header.cells.reserve(days + 1);
-    header.cells.append({.kind = TimetableGridCell::Kind::Text,
-                         .text = size == Size::Full ? QStringLiteral("Period")
-                                                    : QStringLiteral("Per."),
-                         .corner = true});
+    header.cells.append(
+        {.kind = TimetableGridCell::Kind::Text,
+         .text = size == Size::Full ? QStringLiteral("Period") : QStringLiteral("Per."),
+         .corner = true});
     for (qsizetype d = 0; d < days; ++d)
         header.cells.append({.kind = TimetableGridCell::Kind::Text,
                              .text = TimetableIndex::dayHeading(dayNames, d)});
@@ -72,13 +72,13 @@ QList<TimetableGridRow> rows(Size size, const QStringList &dayNames, std::int64_
             }
             const Subject *subject = index.subject(entry.subjectId);
             const Teacher *teacher = index.teacher(entry.teacherId);
-            row.cells.append(
-                {.kind = TimetableGridCell::Kind::Lesson,
-                 .text = subject ? subject->name : QStringLiteral("?"),
-                 .detail = teacher ? teacher->name : QString(),
-                 .fill = subject ? theme::withOpacity(subject->color(), tint)
-                                 : theme::color(theme::surfaceVariant),
-                 .badge = subject ? theme::color(subject->color()) : theme::color(theme::textHint)});
+            row.cells.append({.kind = TimetableGridCell::Kind::Lesson,
+                              .text = subject ? subject->name : QStringLiteral("?"),
+                              .detail = teacher ? teacher->name : QString(),
+                              .fill = subject ? theme::withOpacity(subject->color(), tint)
+                                              : theme::color(theme::surfaceVariant),
+                              .badge = subject ? theme::color(subject->color())
+                                               : theme::color(theme::textHint)});
         }
         rows.append(row);
     }

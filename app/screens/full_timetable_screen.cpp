@@ -83,8 +83,8 @@ QList<TimetableGridRow> fullTableRows(const QList<ClassTimetablePair> &pairs,
         TimetableGridRow band{.kind = TimetableGridRow::Kind::Band,
                               .fill = theme::color(theme::periodBands.at(
                                   static_cast<std::size_t>(p) % theme::periodBands.size()))};
-        band.cells.append(
-            {.kind = TimetableGridCell::Kind::Text, .text = QStringLiteral("Period %1").arg(p + 1)});
+        band.cells.append({.kind = TimetableGridCell::Kind::Text,
+                           .text = QStringLiteral("Period %1").arg(p + 1)});
         band.cells.resize(days + 1);
         rows.append(band);
         for (const ClassTimetablePair &pair : pairs) {
@@ -130,9 +130,10 @@ FullTimetableScreen::Source FullTimetableScreen::source() const
         source.subjects = slot.subjects;
         source.teachers = slot.teachers;
         for (const ClassTimetable &timetable : slot.timetables) {
-            const auto found = std::find_if(
-                slot.classes.cbegin(), slot.classes.cend(),
-                [&](const SchoolClass &schoolClass) { return schoolClass.id == timetable.classId; });
+            const auto found = std::find_if(slot.classes.cbegin(), slot.classes.cend(),
+                                            [&](const SchoolClass &schoolClass) {
+                                                return schoolClass.id == timetable.classId;
+                                            });
             if (found != slot.classes.cend())
                 source.rows.append(ClassTimetablePair{*found, timetable});
         }
@@ -143,7 +144,8 @@ FullTimetableScreen::Source FullTimetableScreen::source() const
     source.subjects = _provider->subjects();
     source.teachers = _provider->teachers();
     for (const SchoolClass &schoolClass : _provider->classes())
-        if (std::optional<ClassTimetable> timetable = _provider->getTimetableForClass(schoolClass.id))
+        if (std::optional<ClassTimetable> timetable =
+                _provider->getTimetableForClass(schoolClass.id))
             source.rows.append(ClassTimetablePair{schoolClass, std::move(*timetable)});
     return source;
 }
@@ -152,9 +154,9 @@ void FullTimetableScreen::_build()
 {
     Style::setPage(this);
     _appBar = new AppBar(QString(), this);
-    QToolButton *print = _appBar->addIconAction(
-        MaterialIcons::icon(icons::print, theme::color(theme::textOnDark)),
-        QStringLiteral("Print Full Timetable"));
+    QToolButton *print =
+        _appBar->addIconAction(MaterialIcons::icon(icons::print, theme::color(theme::textOnDark)),
+                               QStringLiteral("Print Full Timetable"));
     print->setObjectName(QStringLiteral("printAction"));
     connect(print, &QToolButton::clicked, this, &FullTimetableScreen::_print);
 

@@ -29,7 +29,8 @@ QLabel *classBadge(QWidget *parent)
     constexpr int size = 36;
     auto *mark = new QLabel(parent);
     mark->setPixmap(badge::icon(icons::className, theme::color(theme::teachersAccent),
-                                theme::color(theme::textOnDark), badge::Shape::RoundedSquare, size));
+                                theme::color(theme::textOnDark), badge::Shape::RoundedSquare,
+                                size));
     mark->setFixedSize(size, size);
     return mark;
 }
@@ -55,7 +56,8 @@ TeacherGradeBreakdown::TeacherGradeBreakdown(QWidget *parent) : QWidget(parent)
 }
 
 void TeacherGradeBreakdown::setWeek(const TeacherWeek &week, const School &school,
-                                    const QList<Subject> &subjects, const QList<SchoolClass> &classes)
+                                    const QList<Subject> &subjects,
+                                    const QList<SchoolClass> &classes)
 {
     const QList<TeacherWeek::ClassLessons> groups = week.byClass(classes);
     QHash<QString, Subject> subjectIndex;
@@ -126,8 +128,9 @@ QWidget *TeacherGradeBreakdown::_card(const TeacherWeek::ClassLessons &group, co
             const bool known = found != subjects.cend();
             const QRgb colour = known ? found->color() : theme::textHint;
             auto *chip = new Chip(chips);
-            chip->setText(QStringLiteral("P%1  %2").arg(period + 1).arg(
-                known ? found->name : QStringLiteral("?")));
+            chip->setText(QStringLiteral("P%1  %2")
+                              .arg(period + 1)
+                              .arg(known ? found->name : QStringLiteral("?")));
             chip->setColors(theme::color(colour), theme::withOpacity(colour, 0.15));
             chip->setBorder(theme::withOpacity(colour, 0.5));
             chip->setObjectName(QStringLiteral("lessonChip"));

@@ -96,9 +96,9 @@ void TeacherTimetableScreen::_build()
     Style::setAccent(this, theme::Accent::Teachers);
     _appBar = new AppBar(QStringLiteral("Teacher Timetables"), this);
     _appBar->setBackgroundColor(theme::color(theme::teachersAccent));
-    _printAction = _appBar->addIconAction(
-        MaterialIcons::icon(icons::print, theme::color(theme::textOnDark)),
-        QStringLiteral("Print Teacher Timetable"));
+    _printAction =
+        _appBar->addIconAction(MaterialIcons::icon(icons::print, theme::color(theme::textOnDark)),
+                               QStringLiteral("Print Teacher Timetable"));
     _printAction->setObjectName(QStringLiteral("printAction"));
     connect(_printAction, &QToolButton::clicked, this, &TeacherTimetableScreen::_print);
     _tabBar = new ViewTabBar(_appBar);
@@ -220,7 +220,9 @@ void TeacherTimetableScreen::_select(int index)
     if (index < teachers.size())
         _showTeacher(teachers.at(index));
     _grid->horizontalScrollBar()->setValue(0);
-    _tab->findChild<QScrollArea *>(QStringLiteral("teacherScroll"))->verticalScrollBar()->setValue(0);
+    _tab->findChild<QScrollArea *>(QStringLiteral("teacherScroll"))
+        ->verticalScrollBar()
+        ->setValue(0);
 }
 
 void TeacherTimetableScreen::_print()
@@ -228,8 +230,7 @@ void TeacherTimetableScreen::_print()
     const QList<Teacher> teachers = _provider->teachers();
     if (teachers.isEmpty())
         return;
-    const int index =
-        std::clamp(_tabController.index(), 0, static_cast<int>(teachers.size()) - 1);
+    const int index = std::clamp(_tabController.index(), 0, static_cast<int>(teachers.size()) - 1);
     _printing.start(_printing.printTeacherTimetable(_provider->classes(), _provider->school(),
                                                     _provider->subjects(), teachers.at(index),
                                                     _provider->timetables()));

@@ -21,8 +21,9 @@ void count(QList<std::pair<QString, int>> &counts, const QString &key)
 
 const SchoolClass *findClass(const QList<SchoolClass> &classes, const QString &id)
 {
-    const auto found = std::find_if(classes.cbegin(), classes.cend(),
-                                    [&](const SchoolClass &schoolClass) { return schoolClass.id == id; });
+    const auto found =
+        std::find_if(classes.cbegin(), classes.cend(),
+                     [&](const SchoolClass &schoolClass) { return schoolClass.id == id; });
     return found == classes.cend() ? nullptr : &*found;
 }
 
@@ -88,9 +89,10 @@ QList<TeacherWeek::ClassLessons> TeacherWeek::byClass(const QList<SchoolClass> &
         const SchoolClass *schoolClass = findClass(classes, classId);
         return schoolClass ? schoolClass->name : QString();
     };
-    std::stable_sort(groups.begin(), groups.end(), [&](const ClassLessons &a, const ClassLessons &b) {
-        return QString::compare(nameOf(a.classId), nameOf(b.classId), Qt::CaseSensitive) < 0;
-    });
+    std::stable_sort(
+        groups.begin(), groups.end(), [&](const ClassLessons &a, const ClassLessons &b) {
+            return QString::compare(nameOf(a.classId), nameOf(b.classId), Qt::CaseSensitive) < 0;
+        });
     return groups;
 }
 
@@ -128,13 +130,13 @@ QList<TimetableGridRow> TeacherWeek::gridRows(const School &school, const QList<
                 continue;
             }
             const Subject *subject = index.subject(lesson->subjectId);
-            row.cells.append(
-                {.kind = TimetableGridCell::Kind::Lesson,
-                 .text = subject ? subject->name : QStringLiteral("?"),
-                 .detail = classNames.value(lesson->classId),
-                 .fill = subject ? theme::withOpacity(subject->color(), 0.13)
-                                 : theme::color(theme::surfaceVariant),
-                 .badge = subject ? theme::color(subject->color()) : theme::color(theme::textHint)});
+            row.cells.append({.kind = TimetableGridCell::Kind::Lesson,
+                              .text = subject ? subject->name : QStringLiteral("?"),
+                              .detail = classNames.value(lesson->classId),
+                              .fill = subject ? theme::withOpacity(subject->color(), 0.13)
+                                              : theme::color(theme::surfaceVariant),
+                              .badge = subject ? theme::color(subject->color())
+                                               : theme::color(theme::textHint)});
         }
         rows.append(row);
     }

@@ -22,14 +22,13 @@ struct TimetablePrinting
     std::function<QCoro::Task<>(School, SchoolClass, QList<Subject>, QList<Teacher>,
                                 ClassTimetable)>
         printTimetable;
-    std::function<QCoro::Task<>(School, SchoolClass, QList<Subject>, QList<Teacher>,
-                                ClassTimetable, QString email)>
+    std::function<QCoro::Task<>(School, SchoolClass, QList<Subject>, QList<Teacher>, ClassTimetable,
+                                QString email)>
         exportToExcel;
     std::function<QCoro::Task<>(QList<SchoolClass>, School, QList<Subject>, Teacher,
                                 QList<ClassTimetable>)>
         printTeacherTimetable;
-    std::function<QCoro::Task<>(QList<ClassTimetablePair>, School, QList<Subject>,
-                                QList<Teacher>)>
+    std::function<QCoro::Task<>(QList<ClassTimetablePair>, School, QList<Subject>, QList<Teacher>)>
         printFullTimetable;
     // Receives what the work ends with when it fails; without it the failure is logged.
     std::function<void(std::exception_ptr)> uncaughtError;

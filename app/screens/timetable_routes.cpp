@@ -43,17 +43,18 @@ void attach(HomeScreen *home, std::shared_ptr<SchoolProvider> school,
     const auto holders = std::make_shared<const Holders>(
         Holders{std::move(school), std::move(account), std::move(printing)});
 
-    QObject::connect(home, &HomeScreen::classTimetableRequested, home,
-                     [home, holders](const SchoolClass &schoolClass, const ClassTimetable &timetable) {
-                         openClass(home, *holders, schoolClass, timetable);
-                     });
+    QObject::connect(
+        home, &HomeScreen::classTimetableRequested, home,
+        [home, holders](const SchoolClass &schoolClass, const ClassTimetable &timetable) {
+            openClass(home, *holders, schoolClass, timetable);
+        });
     QObject::connect(home, &HomeScreen::allTimetablesRequested, home, [home, holders] {
         auto *page = new AllTimetablesScreen(holders->school);
-        QObject::connect(page, &AllTimetablesScreen::classTimetableRequested, page,
-                         [page, holders](const SchoolClass &schoolClass,
-                                         const ClassTimetable &timetable) {
-                             openClass(page, *holders, schoolClass, timetable);
-                         });
+        QObject::connect(
+            page, &AllTimetablesScreen::classTimetableRequested, page,
+            [page, holders](const SchoolClass &schoolClass, const ClassTimetable &timetable) {
+                openClass(page, *holders, schoolClass, timetable);
+            });
         push(home, page);
     });
     QObject::connect(home, &HomeScreen::fullTimetableRequested, home, [home, holders] {

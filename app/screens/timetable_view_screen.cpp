@@ -74,8 +74,8 @@ void TimetableViewScreen::_build()
         _appBar->addIconAction(MaterialIcons::icon(icons::print, white), QStringLiteral("Print"));
     print->setObjectName(QStringLiteral("printAction"));
     connect(print, &QToolButton::clicked, this, &TimetableViewScreen::_print);
-    QToolButton *exportAction = _appBar->addIconAction(MaterialIcons::icon(icons::tableChart, white),
-                                                       QStringLiteral("Export to Excel"));
+    QToolButton *exportAction = _appBar->addIconAction(
+        MaterialIcons::icon(icons::tableChart, white), QStringLiteral("Export to Excel"));
     exportAction->setObjectName(QStringLiteral("exportAction"));
     connect(exportAction, &QToolButton::clicked, this, &TimetableViewScreen::_export);
 

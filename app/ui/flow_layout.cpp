@@ -109,7 +109,8 @@ int FlowLayout::_arrange(const QRect &rect, bool apply) const
         if (item->isEmpty())
             continue;
         const QSize hint = item->sizeHint();
-        const int needed = rowWidth > 0 ? rowWidth + _horizontalSpacing + hint.width() : hint.width();
+        const int needed =
+            rowWidth > 0 ? rowWidth + _horizontalSpacing + hint.width() : hint.width();
         if (rowWidth > 0 && needed > area.width()) {
             if (apply)
                 placeRow(rowStart, i, rowWidth, y, rowHeight);

@@ -17,8 +17,7 @@ constexpr int swatchGap = 6;
 class LegendItem : public QWidget
 {
 public:
-    LegendItem(const SubjectLegend::Entry &entry, QWidget *parent)
-        : QWidget(parent), _entry(entry)
+    LegendItem(const SubjectLegend::Entry &entry, QWidget *parent) : QWidget(parent), _entry(entry)
     {
         QFont f = font();
         f.setPixelSize(12);
@@ -40,8 +39,8 @@ protected:
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
         painter.setBrush(_entry.colour);
-        painter.drawRoundedRect(QRectF(0, (height() - swatchSize) / 2.0, swatchSize, swatchSize),
-                                3, 3);
+        painter.drawRoundedRect(QRectF(0, (height() - swatchSize) / 2.0, swatchSize, swatchSize), 3,
+                                3);
         painter.setPen(theme::color(theme::textPrimary));
         painter.drawText(rect().adjusted(swatchSize + swatchGap, 0, 0, 0),
                          Qt::AlignLeft | Qt::AlignVCenter, _entry.name);

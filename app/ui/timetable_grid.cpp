@@ -221,7 +221,8 @@ void TimetableGrid::paintEvent(QPaintEvent *)
     painter.restore();
 
     // With the keyboard's focus, which scrolls the grid, the outline darkens.
-    painter.setPen(hasFocus() ? QPen(theme::color(theme::navy), 2) : QPen(theme::color(theme::divider), 1));
+    painter.setPen(hasFocus() ? QPen(theme::color(theme::navy), 2)
+                              : QPen(theme::color(theme::divider), 1));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 }
@@ -300,8 +301,8 @@ void TimetableGrid::_paintLesson(QPainter &painter, const TimetableGridCell &cel
     const QFont badgeFont = sized(font(), _look.badgeFontPixels, QFont::Bold);
     const QFont detailFont = sized(font(), _look.detailFontPixels, QFont::Normal);
     const QFontMetrics badgeMetrics(badgeFont);
-    const QString name = badgeMetrics.elidedText(cell.text, Qt::ElideRight,
-                                                 inner.width() - 2 * badgePaddingX);
+    const QString name =
+        badgeMetrics.elidedText(cell.text, Qt::ElideRight, inner.width() - 2 * badgePaddingX);
     const QSize badge(badgeMetrics.horizontalAdvance(name) + 2 * badgePaddingX,
                       badgeMetrics.height() + 2 * badgePaddingY);
     const QStringList details =

@@ -22,8 +22,8 @@ struct TimetableGridCell
     Kind kind = Kind::Blank;
     QString text;
     QString detail;
-    QColor fill;  // invalid: transparent
-    QColor badge; // the lesson badge's colour
+    QColor fill;         // invalid: transparent
+    QColor badge;        // the lesson badge's colour
     bool corner = false; // a header cell in the corner, written one size smaller
 
     bool operator==(const TimetableGridCell &) const = default;

@@ -181,8 +181,9 @@ void ViewTabBar::paintEvent(QPaintEvent *)
     const QColor white = theme::color(theme::textOnDark);
     const QColor dimmed = theme::withOpacity(theme::textOnDark, 0.6);
     // Only the tabs in view.
-    const int first = static_cast<int>(
-        std::upper_bound(_lefts.begin(), _lefts.end(), _offset) - _lefts.begin()) - 1;
+    const int first =
+        static_cast<int>(std::upper_bound(_lefts.begin(), _lefts.end(), _offset) - _lefts.begin()) -
+        1;
     for (int i = std::max(0, first); i < count(); ++i) {
         const QRect box = tabRect(i);
         if (box.left() > width())
@@ -199,9 +200,9 @@ void ViewTabBar::paintEvent(QPaintEvent *)
         painter.setPen(selected ? white : dimmed);
         painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, _labels.at(i));
         if (selected)
-            painter.fillRect(QRect(box.left(), box.bottom() + 1 - indicatorHeight, box.width(),
-                                   indicatorHeight),
-                             white);
+            painter.fillRect(
+                QRect(box.left(), box.bottom() + 1 - indicatorHeight, box.width(), indicatorHeight),
+                white);
         if (selected && hasFocus()) {
             painter.setPen(QPen(theme::withOpacity(theme::textOnDark, 0.5), 1, Qt::DotLine));
             painter.setBrush(Qt::NoBrush);

@@ -107,7 +107,8 @@ TEST_F(AllTimetablesScreenTest, TheSelectionStaysWhileTheTabCountStaysAndResetsW
     // another class in third place: the index stays, and the tab shows the new data.
     TimetableSlot replaced = classes(3);
     replaced.subjects[1].name = QStringLiteral("Literature");
-    replaced.classes[2] = SchoolClass{.id = QStringLiteral("c-x"), .name = QStringLiteral("Class X")};
+    replaced.classes[2] =
+        SchoolClass{.id = QStringLiteral("c-x"), .name = QStringLiteral("Class X")};
     replaced.timetables[2].classId = QStringLiteral("c-x");
     load(replaced);
     EXPECT_EQ(screen->tabSelection().index(), 2);

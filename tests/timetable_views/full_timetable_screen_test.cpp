@@ -30,7 +30,10 @@ protected:
     }
 
     TimetableGrid *grid() const { return screen->findChild<TimetableGrid *>(); }
-    QLabel *placeholder() const { return screen->findChild<QLabel *>(QStringLiteral("placeholder")); }
+    QLabel *placeholder() const
+    {
+        return screen->findChild<QLabel *>(QStringLiteral("placeholder"));
+    }
     QString title() const { return screen->findChild<AppBar *>()->title(); }
     // The label column of every row: "Class", then per period its band and the classes.
     QStringList labels() const

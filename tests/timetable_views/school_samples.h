@@ -45,9 +45,10 @@ inline ClassTimetable week7A()
     };
     return ClassTimetable{
         .classId = QStringLiteral("c-7a"),
-        .entries = {{at(0, 0, maths, ada), at(0, 1, english, bo), TimetableEntry{.day = 0, .period = 2}},
-                    {at(1, 0, maths, ada), at(1, 1, goneSubject, bo), at(1, 2, english, goneTeacher)},
-                    {at(2, 0, maths, ada)}}};
+        .entries = {
+            {at(0, 0, maths, ada), at(0, 1, english, bo), TimetableEntry{.day = 0, .period = 2}},
+            {at(1, 0, maths, ada), at(1, 1, goneSubject, bo), at(1, 2, english, goneTeacher)},
+            {at(2, 0, maths, ada)}}};
 }
 
 // Two day names for a week of three days and a five-day set-up.
@@ -85,8 +86,9 @@ inline TimetableSlot classes(int n)
             second = TimetableEntry{.day = 0, .period = 1, .subjectId = english, .teacherId = bo};
         slot.timetables.append(ClassTimetable{
             .classId = id,
-            .entries = {{TimetableEntry{.day = 0, .period = 0, .subjectId = maths, .teacherId = ada},
-                         second}}});
+            .entries = {
+                {TimetableEntry{.day = 0, .period = 0, .subjectId = maths, .teacherId = ada},
+                 second}}});
     }
     return slot;
 }
@@ -104,24 +106,27 @@ inline TimetableSlot teacherWeeks()
         return TimetableEntry{.day = d, .period = p, .subjectId = s, .teacherId = t};
     };
     const auto free = [](int d, int p) { return TimetableEntry{.day = d, .period = p}; };
-    TimetableSlot slot{.school = School{.name = QStringLiteral("Hillside"),
-                                        .numberOfDays = 3,
-                                        .periodsPerDay = 2,
-                                        .dayNames = {QStringLiteral("Mon"), QStringLiteral("Tue")}},
-                       .classes = {SchoolClass{.id = QStringLiteral("c-b1"), .name = QStringLiteral("b1")},
-                                   SchoolClass{.id = QStringLiteral("c-B2"), .name = QStringLiteral("B2")}},
-                       .subjects = subjects(),
-                       .teachers = teachers()};
+    TimetableSlot slot{
+        .school = School{.name = QStringLiteral("Hillside"),
+                         .numberOfDays = 3,
+                         .periodsPerDay = 2,
+                         .dayNames = {QStringLiteral("Mon"), QStringLiteral("Tue")}},
+        .classes = {SchoolClass{.id = QStringLiteral("c-b1"), .name = QStringLiteral("b1")},
+                    SchoolClass{.id = QStringLiteral("c-B2"), .name = QStringLiteral("B2")}},
+        .subjects = subjects(),
+        .teachers = teachers()};
     slot.timetables = {
-        ClassTimetable{.classId = QStringLiteral("c-b1"),
-                       .entries = {{at(0, 0, maths, ada), at(0, 1, english, ada), at(0, 2, maths, ada)},
-                                   {free(1, 0), at(1, 1, art, bo)},
-                                   {at(2, 0, maths, ada)},
-                                   {at(3, 0, maths, ada)}}},
+        ClassTimetable{
+            .classId = QStringLiteral("c-b1"),
+            .entries = {{at(0, 0, maths, ada), at(0, 1, english, ada), at(0, 2, maths, ada)},
+                        {free(1, 0), at(1, 1, art, bo)},
+                        {at(2, 0, maths, ada)},
+                        {at(3, 0, maths, ada)}}},
         ClassTimetable{.classId = QStringLiteral("c-B2"),
                        .entries = {{at(0, 0, art, bo), at(0, 1, maths, ada)}}},
         ClassTimetable{.classId = QStringLiteral("c-x"),
-                       .entries = {{free(0, 0), free(0, 1)}, {free(1, 0), free(1, 1)},
+                       .entries = {{free(0, 0), free(0, 1)},
+                                   {free(1, 0), free(1, 1)},
                                    {free(2, 0), at(2, 1, goneSubject, ada)}}},
     };
     return slot;

@@ -32,7 +32,10 @@ protected:
     }
 
     ViewTabBar *tabBar() const { return screen->findChild<ViewTabBar *>(); }
-    QWidget *printAction() const { return screen->findChild<QWidget *>(QStringLiteral("printAction")); }
+    QWidget *printAction() const
+    {
+        return screen->findChild<QWidget *>(QStringLiteral("printAction"));
+    }
     TimetableGrid *grid() const { return screen->findChild<TimetableGrid *>(); }
     void selectTab(int index) const
     {
@@ -145,9 +148,9 @@ TEST_F(TeacherTimetableScreenTest, GroupsTheLessonsByClassInNameOrder)
     open();
 
     // The unlisted class sorts as an empty name and shows its id; "B2" sorts before "b1".
-    EXPECT_EQ(cards(), (QStringList{"c-x: 1 period; Day 3: [P2  ?]",
-                                    "B2: 1 period; Mon: [P2  Maths]",
-                                    "b1: 2 periods; Mon: [P1  Maths]; Day 3: [P1  Maths]"}));
+    EXPECT_EQ(cards(),
+              (QStringList{"c-x: 1 period; Day 3: [P2  ?]", "B2: 1 period; Mon: [P2  Maths]",
+                           "b1: 2 periods; Mon: [P1  Maths]; Day 3: [P1  Maths]"}));
 }
 
 TEST_F(TeacherTimetableScreenTest, ATeacherWithoutLessonsHasAnEmptyWeekAndNoBreakdown)
@@ -173,20 +176,21 @@ TEST_F(TeacherTimetableScreenTest, CountsDropThePluralOnlyForOne)
         QString figures;
         QString card;
     };
-    const Case cases[] = {
-        {"one lesson, one free", false, "1, 1, 1 | 1 free period", "b1: 1 period; Mon: [P1  Maths]"},
-        {"two lessons, none free", true, "2, 2, 1 | 0 free periods",
-         "b1: 2 periods; Mon: [P1  Maths] [P2  English]"}};
+    const Case cases[] = {{"one lesson, one free", false, "1, 1, 1 | 1 free period",
+                           "b1: 1 period; Mon: [P1  Maths]"},
+                          {"two lessons, none free", true, "2, 2, 1 | 0 free periods",
+                           "b1: 2 periods; Mon: [P1  Maths] [P2  English]"}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TimetableSlot school = teacherWeeks();
         school.school.numberOfDays = 1;
         school.timetables = {ClassTimetable{
             .classId = QStringLiteral("c-b1"),
-            .entries = {{TimetableEntry{.day = 0, .period = 0, .subjectId = maths, .teacherId = ada},
-                         c.secondLesson ? TimetableEntry{.day = 0, .period = 1, .subjectId = english,
-                                                         .teacherId = ada}
-                                        : TimetableEntry{.day = 0, .period = 1}}}}};
+            .entries = {
+                {TimetableEntry{.day = 0, .period = 0, .subjectId = maths, .teacherId = ada},
+                 c.secondLesson
+                     ? TimetableEntry{.day = 0, .period = 1, .subjectId = english, .teacherId = ada}
+                     : TimetableEntry{.day = 0, .period = 1}}}}};
         load(school);
         open();
         EXPECT_EQ(figures(), c.figures);

@@ -10,8 +10,8 @@
 #include <home_timetable_tile.h>
 #include <navigation_stack.h>
 #include <teacher_timetable_screen.h>
-#include <timetable_routes.h>
 #include <timetable_export_service.h>
+#include <timetable_routes.h>
 #include <timetable_view_screen.h>
 #include <view_tab_bar.h>
 
@@ -125,18 +125,20 @@ namespace {
 TEST(TimetablePrintingTest, TheAppsPrintingIsTheExportService)
 {
     const TimetablePrinting printing = TimetablePrinting::service();
-    using ClassOperation = QCoro::Task<> (*)(School, SchoolClass, QList<Subject>, QList<Teacher>,
-                                             ClassTimetable);
+    using ClassOperation =
+        QCoro::Task<> (*)(School, SchoolClass, QList<Subject>, QList<Teacher>, ClassTimetable);
     using ExportOperation = QCoro::Task<> (*)(School, SchoolClass, QList<Subject>, QList<Teacher>,
                                               ClassTimetable, QString);
     using TeacherOperation = QCoro::Task<> (*)(QList<SchoolClass>, School, QList<Subject>, Teacher,
                                                QList<ClassTimetable>);
-    using FullOperation = QCoro::Task<> (*)(QList<ClassTimetablePair>, School, QList<Subject>,
-                                            QList<Teacher>);
+    using FullOperation =
+        QCoro::Task<> (*)(QList<ClassTimetablePair>, School, QList<Subject>, QList<Teacher>);
     ASSERT_NE(printing.printTimetable.target<ClassOperation>(), nullptr);
-    EXPECT_EQ(*printing.printTimetable.target<ClassOperation>(), &TimetableExportService::printTimetable);
+    EXPECT_EQ(*printing.printTimetable.target<ClassOperation>(),
+              &TimetableExportService::printTimetable);
     ASSERT_NE(printing.exportToExcel.target<ExportOperation>(), nullptr);
-    EXPECT_EQ(*printing.exportToExcel.target<ExportOperation>(), &TimetableExportService::exportToExcel);
+    EXPECT_EQ(*printing.exportToExcel.target<ExportOperation>(),
+              &TimetableExportService::exportToExcel);
     ASSERT_NE(printing.printTeacherTimetable.target<TeacherOperation>(), nullptr);
     EXPECT_EQ(*printing.printTeacherTimetable.target<TeacherOperation>(),
               &TimetableExportService::printTeacherTimetable);

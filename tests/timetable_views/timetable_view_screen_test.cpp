@@ -41,8 +41,8 @@ protected:
 
     void open(const SchoolClass &schoolClass = class7A(), const ClassTimetable &week = week7A())
     {
-        screen = std::make_unique<TimetableViewScreen>(provider, account, schoolClass, week,
-                                                       printing());
+        screen =
+            std::make_unique<TimetableViewScreen>(provider, account, schoolClass, week, printing());
         screen->resize(1000, 700);
         screen->show();
     }
@@ -89,8 +89,8 @@ TEST_F(TimetableViewScreenTest, AClassWithoutAssignmentsOrPlacedLessonsShowsZero
 {
     load(slot());
     const SchoolClass empty{.id = QStringLiteral("c-empty"), .name = QStringLiteral("Empty")};
-    open(empty, ClassTimetable{.classId = empty.id,
-                               .entries = {{freePeriod(0, 0), freePeriod(0, 1)}}});
+    open(empty,
+         ClassTimetable{.classId = empty.id, .entries = {{freePeriod(0, 0), freePeriod(0, 1)}}});
 
     EXPECT_EQ(figure("subjectsFigure"), QStringLiteral("0"));
     EXPECT_EQ(figure("teachersFigure"), QStringLiteral("0"));
@@ -108,7 +108,8 @@ TEST_F(TimetableViewScreenTest, GridHasOneColumnPerTimetableDayAndNamesMissingDa
     ASSERT_EQ(grid()->columnCount(), 4);
     EXPECT_EQ(rowTexts(grid(), 0), (QStringList{"Period", "Mon", "Tue", "Day 3"}));
     EXPECT_TRUE(grid()->rows().at(0).cells.at(0).corner);
-    EXPECT_EQ(rowTexts(grid(), 1), (QStringList{"P1", "Maths / Ada", "Maths / Ada", "Maths / Ada"}));
+    EXPECT_EQ(rowTexts(grid(), 1),
+              (QStringList{"P1", "Maths / Ada", "Maths / Ada", "Maths / Ada"}));
     // An unlisted subject shows "?"; the short third day has no second period.
     EXPECT_EQ(rowTexts(grid(), 2), (QStringList{"P2", "English / Bo", "? / Bo", ""}));
     // A free period, then a lesson whose teacher is unlisted and so has no teacher line.

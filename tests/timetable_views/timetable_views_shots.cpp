@@ -20,8 +20,8 @@
 
 #include <QApplication>
 #include <QDir>
-#include <view_tab_bar.h>
 #include <QTimer>
+#include <view_tab_bar.h>
 
 #include <cstdio>
 
@@ -47,24 +47,25 @@ bool save(QWidget *widget, const QDir &dir, const char *name)
 // Ten classes of grades 7 to 11 over eight subjects, fourteen teachers.
 void describeSchool(SchoolProvider &provider)
 {
-    QCoro::waitFor(provider.updateSchool(School{.name = QStringLiteral("Riverside Secondary School"),
-                                                .numberOfDays = 5,
-                                                .periodsPerDay = 7}));
-    const QStringList subjects = {"Mathematics", "English Language", "Physics", "Chemistry",
-                                  "Biology", "History", "Geography", "Art & Design"};
+    QCoro::waitFor(
+        provider.updateSchool(School{.name = QStringLiteral("Riverside Secondary School"),
+                                     .numberOfDays = 5,
+                                     .periodsPerDay = 7}));
+    const QStringList subjects = {"Mathematics", "English Language", "Physics",   "Chemistry",
+                                  "Biology",     "History",          "Geography", "Art & Design"};
     for (qsizetype i = 0; i < subjects.size(); ++i)
         QCoro::waitFor(provider.addSubject(subjects[i], 4, i));
     const QList<Subject> s = provider.subjects();
-    const QStringList teachers = {"Amelia Okafor", "Benedikt Lindqvist", "Chiara Haddad",
-                                  "Dmitri Novak",  "Esther Abernathy-Wright", "Farid Rahimi",
-                                  "Grace Mbeki",   "Hiroshi Tanaka", "Isabel Moreno",
-                                  "Jonas Weber",   "Kavya Iyer", "Liam O'Connor",
-                                  "Maya Rosenthal", "Nikolai Petrov"};
+    const QStringList teachers = {
+        "Amelia Okafor",           "Benedikt Lindqvist", "Chiara Haddad", "Dmitri Novak",
+        "Esther Abernathy-Wright", "Farid Rahimi",       "Grace Mbeki",   "Hiroshi Tanaka",
+        "Isabel Moreno",           "Jonas Weber",        "Kavya Iyer",    "Liam O'Connor",
+        "Maya Rosenthal",          "Nikolai Petrov"};
     for (qsizetype i = 0; i < teachers.size(); ++i)
         QCoro::waitFor(provider.addTeacher(teachers[i], {s[i % s.size()].id}, {}));
     const QList<Teacher> t = provider.teachers();
     const int periods[] = {6, 5, 3, 3, 3, 3, 3, 2};
-    const QStringList classes = {"Grade 7A", "Grade 7B", "Grade 8A", "Grade 8B", "Grade 9A",
+    const QStringList classes = {"Grade 7A", "Grade 7B",  "Grade 8A",  "Grade 8B",  "Grade 9A",
                                  "Grade 9B", "Grade 10A", "Grade 10B", "Grade 11A", "Grade 11B"};
     for (qsizetype c = 0; c < classes.size(); ++c) {
         SubjectAssignments assignments;

@@ -12,7 +12,8 @@ QList<TimetableGridRow> largeWeek()
 {
     QList<TimetableGridRow> rows{{.kind = TimetableGridRow::Kind::Header}};
     for (int d = 0; d <= 8; ++d)
-        rows[0].cells.append({.kind = TimetableGridCell::Kind::Text, .text = QStringLiteral("Day")});
+        rows[0].cells.append(
+            {.kind = TimetableGridCell::Kind::Text, .text = QStringLiteral("Day")});
     for (int p = 0; p < 12; ++p) {
         TimetableGridRow row;
         for (int d = 0; d <= 8; ++d)
@@ -35,8 +36,8 @@ TEST(ViewWidgetsTest, TheGridScrollsBothWaysWithTheKeyboard)
     QTest::keyClick(&grid, Qt::Key_PageDown);
     EXPECT_GT(grid.verticalScrollBar()->value(), 0);
     // The cells move with the scroll.
-    EXPECT_EQ(grid.cellRect(0, 0).topLeft(),
-              QPoint(12 - grid.horizontalScrollBar()->value(), 12 - grid.verticalScrollBar()->value()));
+    EXPECT_EQ(grid.cellRect(0, 0).topLeft(), QPoint(12 - grid.horizontalScrollBar()->value(),
+                                                    12 - grid.verticalScrollBar()->value()));
 }
 
 TEST(ViewWidgetsTest, AGridThatFitsItsHeightOnlyScrollsSideways)

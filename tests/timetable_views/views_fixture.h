@@ -14,10 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include "await_task.h"
 #include <memory>
 #include <ostream>
 #include <stdexcept>
-#include "await_task.h"
 
 // Readable failure messages for the texts the tests compare.
 inline void PrintTo(const QString &text, std::ostream *out)
@@ -163,7 +163,8 @@ protected:
     {
         QStringList texts;
         for (const TimetableGridCell &cell : grid->rows().at(row).cells)
-            texts << (cell.detail.isEmpty() ? cell.text : cell.text + QStringLiteral(" / ") + cell.detail);
+            texts << (cell.detail.isEmpty() ? cell.text
+                                            : cell.text + QStringLiteral(" / ") + cell.detail);
         return texts;
     }
 };
