@@ -6,6 +6,7 @@
 #include "error_hooks.h"
 
 #include <auth_screen.h>
+#include <full_timetable_screen.h>
 #include <home_screen.h>
 #include <navigation_stack.h>
 #include <screen_page.h>
@@ -49,10 +50,18 @@ GateScreens BrevantoApp::productScreens()
 
 void BrevantoApp::pushSettings()
 {
-    auto *settings =
-        new SettingsScreen(m_holders.read<AccountProvider>(), m_holders.read<SchoolProvider>(),
-                           m_auth, configuredContact());
-    connect(settings, &SettingsScreen::uncaughtError, settings,
-            [](std::exception_ptr error) { ErrorHooks::reportZoneError(error); });
+    const auto reportUncaught = [](std::exception_ptr error) {
+        ErrorHooks::reportZoneError(error);
+    };
+    const TimetablePrinting printing = TimetablePrinting::service(reportUncaught);
+    const std::shared_ptr<SchoolProvider> school = m_holders.read<SchoolProvider>();
+    auto *settings = new SettingsScreen(m_holders.read<AccountProvider>(), school, m_auth,
+                                        configuredContact(), printing.printFullTimetable);
+    connect(settings, &SettingsScreen::uncaughtError, settings, reportUncaught);
+    // A saved timetable's full table shows that slot's stored data over the settings.
+    connect(settings, &SettingsScreen::fullTimetableRequested, this,
+            [this, school, printing](const TimetableSlot &slot) {
+                m_navigation->push(new FullTimetableScreen(school, slot, printing));
+            });
     m_navigation->push(settings);
 }

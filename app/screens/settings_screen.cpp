@@ -20,6 +20,7 @@ constexpr int cardSpacing = 8;
 SettingsScreen::SettingsScreen(std::shared_ptr<AccountProvider> account,
                                std::shared_ptr<SchoolProvider> school,
                                std::shared_ptr<FirebaseAuth> auth, ContactDetails contact,
+                               SettingsTimetablesCard::PrintFullTimetable printFullTimetable,
                                QWidget *parent)
     : ScreenPage(parent), _account(std::move(account)), _school(std::move(school))
 {
@@ -33,6 +34,11 @@ SettingsScreen::SettingsScreen(std::shared_ptr<AccountProvider> account,
 
     _accountCard = new SettingsAccountCard(_account, std::move(auth), run, content);
     page.column->addWidget(_accountCard);
+    _timetablesCard =
+        new SettingsTimetablesCard(_school, run, std::move(printFullTimetable), content);
+    connect(_timetablesCard, &SettingsTimetablesCard::fullTimetableRequested, this,
+            &SettingsScreen::fullTimetableRequested);
+    page.column->addWidget(_timetablesCard);
     page.column->addWidget(new SettingsContactCard(contact, content));
     page.column->addWidget(new SettingsAboutCard(content));
     page.column->addStretch(1);
@@ -48,4 +54,5 @@ SettingsScreen::~SettingsScreen()
 void SettingsScreen::_refresh()
 {
     _accountCard->refresh();
+    _timetablesCard->refresh();
 }

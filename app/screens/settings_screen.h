@@ -2,6 +2,7 @@
 
 #include "contact_details.h"
 #include "screen_page.h"
+#include "settings_timetables_card.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,11 +22,16 @@ class SettingsScreen : public ScreenPage
 public:
     SettingsScreen(std::shared_ptr<AccountProvider> account, std::shared_ptr<SchoolProvider> school,
                    std::shared_ptr<FirebaseAuth> auth, ContactDetails contact,
+                   SettingsTimetablesCard::PrintFullTimetable printFullTimetable,
                    QWidget *parent = nullptr);
     ~SettingsScreen() override;
 
     SettingsScreen(const SettingsScreen &) = delete;
     SettingsScreen &operator=(const SettingsScreen &) = delete;
+
+Q_SIGNALS:
+    // A saved timetable's full table is to be opened over the settings.
+    void fullTimetableRequested(const TimetableSlot &slot);
 
 private:
     void _refresh();
@@ -34,4 +40,5 @@ private:
     std::shared_ptr<SchoolProvider> _school;
     std::uint64_t _accountListener = 0;
     SettingsAccountCard *_accountCard = nullptr;
+    SettingsTimetablesCard *_timetablesCard = nullptr;
 };

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QColor>
-#include <QWidget>
+#include <QLabel>
 
 // A filled circle holding one letter in white bold, such as a user's or a list entry's initial.
-class LetterAvatar : public QWidget
+class LetterAvatar : public QLabel
 {
     Q_OBJECT
 
@@ -18,9 +18,6 @@ public:
     // The first character of text in upper case (a whole one outside the basic plane too), or
     // fallback when text is empty.
     static QString initialOf(const QString &text, const QString &fallback);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
 
 private:
     QString _letter;

@@ -156,12 +156,18 @@ void TextField::_placeOverlays()
     _floatingLabel->move(x, _edit->y() - labelHalfHeight);
 }
 
+void TextField::setHint(const QString &hint)
+{
+    _hint = hint;
+    _updateFloatingLabel();
+}
+
 void TextField::_updateFloatingLabel()
 {
     const bool focused = _edit->hasFocus();
     const bool floating = focused || !_edit->text().isEmpty();
-    // While the label floats it must not be shown twice inside the box.
-    _edit->setPlaceholderText(floating ? QString() : _label);
+    // While the label floats it must not be shown twice inside the box; the hint takes its place.
+    _edit->setPlaceholderText(floating ? _hint : _label);
     QRgb colour = theme::textSecondary;
     if (!_errorText.isEmpty())
         colour = theme::errorRed;

@@ -34,6 +34,9 @@ public:
     QLineEdit *lineEdit() const { return _edit; }
     QString text() const;
     QString label() const { return _label; }
+    // An example shown inside the box while the label floats above an empty field.
+    QString hint() const { return _hint; }
+    void setHint(const QString &hint);
     void setText(const QString &text);
 
     // A control at the end of the box; the field has at most one.
@@ -53,6 +56,7 @@ private:
     void _updateFloatingLabel();
 
     QString _label;
+    QString _hint;
     char16_t _icon;
     std::optional<QColor> _accent;
     QAction *_leading = nullptr;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "print_recorder.h"
+
 #include <account_provider.h>
 #include <cloud_test_stack.h>
 #include <confirmation_dialog.h>
@@ -8,6 +10,7 @@
 #include <settings_screen.h>
 #include <snack_bar.h>
 #include <style_sheet.h>
+#include <timetable_export_service.h>
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -35,6 +38,7 @@ protected:
         if (qApp->styleSheet().isEmpty())
             qApp->setStyleSheet(applicationStyleSheet());
         stack = std::make_unique<CloudTestStack>();
+        printer = std::make_unique<PrintRecorder>();
     }
 
     void TearDown() override
@@ -47,6 +51,7 @@ protected:
         account.reset();
         school.reset();
         stack.reset();
+        printer.reset();
     }
 
     // Creates the holders; the profile is loaded profileDelay after each sign-in.
@@ -64,7 +69,7 @@ protected:
     {
         if (!account)
             makeHolders();
-        screen = new SettingsScreen(account, school, stack->auth(), contact);
+        screen = new SettingsScreen(account, school, stack->auth(), contact, recordingPrint());
         screen->resize(900, 1000);
         screen->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(screen));
@@ -123,6 +128,26 @@ protected:
         return SnackBar::current(screen);
     }
 
+    // What a print was given, before it goes to the real service and its recorded print dialog.
+    struct PrintCall
+    {
+        QList<ClassTimetablePair> rows;
+        School school;
+        QList<Subject> subjects;
+        QList<Teacher> teachers;
+    };
+
+    SettingsTimetablesCard::PrintFullTimetable recordingPrint()
+    {
+        return [this](QList<ClassTimetablePair> rows, School school, QList<Subject> subjects,
+                      QList<Teacher> teachers) {
+            prints.append({rows, school, subjects, teachers});
+            return TimetableExportService::printFullTimetable(rows, school, subjects, teachers);
+        };
+    }
+
+    std::unique_ptr<PrintRecorder> printer;
+    QList<PrintCall> prints;
     std::unique_ptr<CloudTestStack> stack;
     std::shared_ptr<AccountProvider> account;
     std::shared_ptr<SchoolProvider> school;
