@@ -77,7 +77,7 @@ QWidget *list(const QStringList &items, bool numbered, QWidget *parent)
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QString marker =
             numbered ? QString::number(i + 1) + QLatin1Char('.') : QStringLiteral("\u2022 ");
-        QLabel *mark = colouredLabel(marker, theme::navy, numbered ? bold : 0, widget);
+        QLabel *mark = colouredLabel(marker, theme::navy, bold, widget);
         mark->setWordWrap(false);
         mark->setFixedWidth(markerWidth);
         mark->setAlignment(Qt::AlignLeft | Qt::AlignTop);
