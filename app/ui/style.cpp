@@ -46,12 +46,16 @@ void Style::setTextStyle(QLabel *label, TextStyle style, bool onDark)
 
 void Style::setColouredText(QWidget *widget, const QColor &colour, int fontWeight)
 {
-    // As for a status text: the widget's own rule wins over the application sheet for what it
-    // sets, and buttons take it as well as labels.
-    QString rule = QStringLiteral("color: %1;").arg(colour.name(QColor::HexArgb));
-    if (fontWeight > 0)
-        rule += QStringLiteral(" font-weight: %1;").arg(fontWeight);
-    widget->setStyleSheet(rule);
+    if (fontWeight <= 0) {
+        setTextColor(widget, colour);
+        return;
+    }
+    // A weight as well: the widget's own rule wins over the application sheet for what it sets.
+    const QString rule = QStringLiteral("color: %1; font-weight: %2;")
+                             .arg(colour.name(QColor::HexRgb))
+                             .arg(fontWeight);
+    if (widget->styleSheet() != rule)
+        widget->setStyleSheet(rule);
 }
 
 void Style::setPage(QWidget *page, Page kind)
