@@ -129,14 +129,7 @@ FullTimetableScreen::Source FullTimetableScreen::source() const
         source.school = slot.school;
         source.subjects = slot.subjects;
         source.teachers = slot.teachers;
-        for (const ClassTimetable &timetable : slot.timetables) {
-            const auto found = std::find_if(slot.classes.cbegin(), slot.classes.cend(),
-                                            [&](const SchoolClass &schoolClass) {
-                                                return schoolClass.id == timetable.classId;
-                                            });
-            if (found != slot.classes.cend())
-                source.rows.append(ClassTimetablePair{*found, timetable});
-        }
+        source.rows = classTimetablePairs(slot);
         return source;
     }
     source.title = QStringLiteral("Full Timetable");

@@ -160,19 +160,6 @@ void SettingsTimetablesCard::refresh()
     }
 }
 
-QList<ClassTimetablePair> SettingsTimetablesCard::fullTableRows(const TimetableSlot &slot)
-{
-    QList<ClassTimetablePair> rows;
-    for (const ClassTimetable &timetable : slot.timetables) {
-        const auto found = std::find_if(
-            slot.classes.cbegin(), slot.classes.cend(),
-            [&](const SchoolClass &schoolClass) { return schoolClass.id == timetable.classId; });
-        if (found != slot.classes.cend())
-            rows.append({*found, timetable});
-    }
-    return rows;
-}
-
 void SettingsTimetablesCard::_showCreateDialog()
 {
     if (!_school->canCreateSlot())
@@ -197,7 +184,7 @@ void SettingsTimetablesCard::_switchOrView(const TimetableSlot &slot, bool activ
 
 void SettingsTimetablesCard::_print(const TimetableSlot &slot)
 {
-    _run(_printFull(fullTableRows(slot), slot.school, slot.subjects, slot.teachers),
+    _run(_printFull(classTimetablePairs(slot), slot.school, slot.subjects, slot.teachers),
          "Print timetable");
 }
 

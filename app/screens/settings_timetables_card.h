@@ -40,10 +40,6 @@ public:
     // Builds the counter and the tiles again from the school holder.
     void refresh();
 
-    // The rows of a slot's full table: each of its timetables, in order, with the first of its
-    // classes of the timetable's class id; a timetable whose class has gone is left out.
-    static QList<ClassTimetablePair> fullTableRows(const TimetableSlot &slot);
-
 Q_SIGNALS:
     // The slot's own stored data is to be shown as one full table; the active slot stays.
     void fullTimetableRequested(const TimetableSlot &slot);

@@ -7,11 +7,14 @@
 #include <auth_screen.h>
 #include <brevanto_app.h>
 #include <confirmation_dialog.h>
+#include <full_timetable_screen.h>
 #include <home_screen.h>
+#include <key_value_store.h>
 #include <navigation_stack.h>
 #include <settings_screen.h>
 #include <user_manual_screen.h>
 
+#include <QLabel>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -108,4 +111,34 @@ TEST_F(BrevantoAppPagesTest, SignOutFromTheSettingsLeavesThemOpenOverTheSignInSc
 
     click(settings->findChild<AppBar *>()->backButton());
     EXPECT_EQ(app->navigation()->currentPage(), app->gate());
+}
+
+TEST_F(BrevantoAppPagesTest, ASavedTimetablesFullTableOpensOverTheSettings)
+{
+    ASSERT_TRUE(waitForState(_AuthGate::State::SignedOut));
+    awaitTask(
+        stack.auth()->createUserWithEmailAndPassword(CloudTestStack::uniqueEmail(), password));
+    ASSERT_TRUE(waitForState(_AuthGate::State::SignedIn));
+    const auto school = app->holders().read<SchoolProvider>();
+    awaitTask(school->updateSchool(School{.name = QStringLiteral("Hill School")}));
+    awaitTask(school->addSubject(QStringLiteral("Maths"), 3, 0));
+    const QString maths = school->subjects().last().id;
+    awaitTask(school->addTeacher(QStringLiteral("Ann"), {maths}, {}));
+    awaitTask(
+        school->addClass(QStringLiteral("7A"), {{maths, {{school->teachers().last().id, 3}}}}));
+    awaitTask(school->generateTimetable());
+    ASSERT_TRUE(school->activeSlot().has_value());
+
+    auto *home = qobject_cast<HomeScreen *>(app->gate()->content());
+    click(home->findChild<QToolButton *>(QStringLiteral("settingsAction")));
+    auto *settings = currentPage<SettingsScreen>();
+    ASSERT_NE(settings, nullptr);
+    click(settings->findChild<QToolButton *>(QStringLiteral("viewSlotButton")));
+
+    auto *full = currentPage<FullTimetableScreen>();
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->source().title, QStringLiteral("Hill School"));
+    EXPECT_EQ(full->source().rows.size(), 1);
+    QTest::keyClick(full, Qt::Key_Escape);
+    EXPECT_EQ(currentPage<SettingsScreen>(), settings);
 }

@@ -109,7 +109,7 @@ TEST(SettingsSlotTile, OnlyASlotWithTimetablesCanBeViewedAndPrinted)
     EXPECT_EQ(activated.count(), 1);
 }
 
-TEST(SettingsTimetablesCardRows, ATimetableWhoseClassHasGoneIsLeftOut)
+TEST(SavedTimetableRows, ATimetableWhoseClassHasGoneIsLeftOut)
 {
     TimetableSlot slot = slotMade(QDateTime::currentDateTime());
     slot.classes = {SchoolClass{.id = QStringLiteral("a"), .name = QStringLiteral("7A")},
@@ -119,7 +119,7 @@ TEST(SettingsTimetablesCardRows, ATimetableWhoseClassHasGoneIsLeftOut)
                        ClassTimetable{.classId = QStringLiteral("gone")},
                        ClassTimetable{.classId = QStringLiteral("a")}};
     QStringList rows;
-    for (const ClassTimetablePair &row : SettingsTimetablesCard::fullTableRows(slot))
+    for (const ClassTimetablePair &row : classTimetablePairs(slot))
         rows << row.schoolClass.name + QLatin1Char(':') + row.timetable.classId;
     EXPECT_EQ(rows, (QStringList{QStringLiteral("7B:b"), QStringLiteral("7A:a")}));
 }
