@@ -12,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -35,9 +36,25 @@ QJsonObject readWorkbook(const QString &path)
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
+// The export writes into the temporary folder under a name made from the user, the school and
+// the class, and ctest runs these cases as parallel processes: each case gets a temporary folder
+// of its own, so one case's clean-up never removes the file another is reading.
 class TimetableWorkbookTest : public ::testing::Test
 {
 protected:
+    TimetableWorkbookTest() : previousTemp(qgetenv("TMPDIR"))
+    {
+        qputenv("TMPDIR", ownTemp.path().toLocal8Bit());
+    }
+
+    ~TimetableWorkbookTest() override
+    {
+        if (previousTemp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", previousTemp);
+    }
+
     // Exports the class and answers what openpyxl reads from the shared file.
     QJsonObject exportClass(const SchoolData &data, qsizetype index = 0,
                             const QString &email = QStringLiteral("ann@example.org"))
@@ -61,6 +78,8 @@ protected:
             QFile::remove(path);
     }
 
+    QTemporaryDir ownTemp;
+    QByteArray previousTemp;
     PrintRecorder recorder;
     QStringList written;
 };
