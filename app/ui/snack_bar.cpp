@@ -81,6 +81,8 @@ SnackBar::SnackBar(QWidget *host, const QString &text, const QColor &background,
 
     _timer = new QTimer(this);
     _timer->setSingleShot(true);
+    // A coarse timer may end a message up to 5 % early; each shows for its whole time.
+    _timer->setTimerType(Qt::PreciseTimer);
     _timer->setInterval(duration);
     connect(_timer, &QTimer::timeout, this, &SnackBar::dismiss);
     // Waits hidden for its turn, even when its window is shown only later.

@@ -8,9 +8,34 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace std::chrono_literals;
 
 namespace {
+
+// Notes the clock's time when a widget is first shown.
+class ShowClock : public QObject
+{
+public:
+    ShowClock(QWidget *widget, const QElapsedTimer &clock) : m_clock(clock)
+    {
+        widget->installEventFilter(this);
+    }
+
+    std::optional<qint64> shownAt;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show && !shownAt)
+            shownAt = m_clock.elapsed();
+        return false;
+    }
+
+private:
+    const QElapsedTimer &m_clock;
+};
 
 class SnackBarTest : public ::testing::Test
 {
@@ -83,22 +108,24 @@ TEST_F(SnackBarTest, ASecondMessageWaitsUntilTheFirstHasShownForItsWholeTime)
         SnackBar::showMessage(page, QStringLiteral("first"), SnackBar::Kind::Neutral, 400ms);
     QPointer<SnackBar> second =
         SnackBar::showMessage(page, QStringLiteral("second"), SnackBar::Kind::Error, 400ms);
+    // When the second really appears, not when the polling below notices it: on a loaded
+    // machine that can be much later.
+    ShowClock secondShown(second, clock);
 
     EXPECT_EQ(SnackBar::current(page), first.data());
     EXPECT_TRUE(first->isVisible());
     EXPECT_FALSE(second->isVisible());
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(page) == second.data(); }, 3000));
-    const qint64 secondShownAt = clock.elapsed();
-    // Coarse timers may fire up to 5 % early.
-    constexpr qint64 wholeTime = 380;
-    EXPECT_GE(secondShownAt, wholeTime);
+    ASSERT_TRUE(secondShown.shownAt.has_value());
+    constexpr qint64 wholeTime = 400;
+    EXPECT_GE(*secondShown.shownAt, wholeTime);
     EXPECT_TRUE(first.isNull() || !first->isVisible());
     EXPECT_TRUE(second->isVisible());
     EXPECT_EQ(second->text(), QStringLiteral("second"));
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return second.isNull(); }, 3000));
-    EXPECT_GE(clock.elapsed() - secondShownAt, wholeTime);
+    EXPECT_GE(clock.elapsed() - *secondShown.shownAt, wholeTime);
     EXPECT_EQ(SnackBar::current(page), nullptr);
 }
 
