@@ -4,7 +4,6 @@
 
 #include "large_school.h"
 
-#include "app_theme.h"
 #include "card.h"
 #include "classes_screen.h"
 #include "form_dialog.h"
@@ -138,15 +137,3 @@ void BM_OpenClassDialog(benchmark::State &state)
 BENCHMARK(BM_OpenClassDialog)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppTheme::apply(app, QStringLiteral(BREVANTO_FONTS_DIR));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

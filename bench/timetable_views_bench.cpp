@@ -4,7 +4,6 @@
 #include "large_school.h"
 
 #include <all_timetables_screen.h>
-#include <app_theme.h>
 #include <full_timetable_screen.h>
 #include <navigation_stack.h>
 #include <teacher_timetable_screen.h>
@@ -178,16 +177,3 @@ VIEW_BENCHMARK(BM_RebuildFullTimetable);
 VIEW_BENCHMARK(BM_RebuildTeacherTimetables);
 
 } // namespace
-
-int main(int argc, char **argv)
-{
-    // The pages are painted off-screen unless a display is asked for.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    AppTheme::apply(app, QStringLiteral(BREVANTO_FONTS_DIR));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

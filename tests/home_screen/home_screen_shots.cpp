@@ -1,6 +1,7 @@
 // Renders the home screen of an empty school and of a generated one into PNG files in the
 // folder given as the first argument (default /tmp), for looking at the screen by eye.
 
+#include "widget_shots.h"
 #include "app_theme.h"
 #include "home_screen.h"
 #include "snack_bar.h"
@@ -19,20 +20,9 @@
 
 namespace {
 
-void settle(int ms = 100)
+bool save(QWidget *widget, const QDir &dir, const QString &name)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool save(QWidget *widget, const QDir &dir, const char *name)
-{
-    settle();
-    const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    const bool ok = widget->grab().save(path);
-    std::printf("[HomeScreenShots] %s %s\n", ok ? "saved" : "could not save", qUtf8Printable(path));
-    return ok;
+    return widget_shots::save(widget, dir, name, "HomeScreenShots");
 }
 
 // A small school of four subjects, four teachers (one with nothing to teach) and three classes.

@@ -4,6 +4,7 @@
 // "subjects", "teachers", "classes") it opens that page and stays, to be worked by hand; a
 // second argument "empty" leaves the school undescribed.
 
+#include "widget_shots.h"
 #include "realistic_school.h"
 
 #include "app_theme.h"
@@ -23,21 +24,9 @@
 
 namespace {
 
-void settle(int ms = 150)
-{
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 bool save(QWidget *widget, const QDir &dir, const QString &name)
 {
-    settle();
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
-    const bool ok = widget->grab().save(path);
-    std::printf("[SetupScreensShots] %s %s\n", ok ? "saved" : "could not save",
-                qUtf8Printable(path));
-    return ok;
+    return widget_shots::save(widget, dir, name, "SetupScreensShots");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // them by eye. With --window it opens the home screen of that school in a window instead, its
 // timetable lists wired as in the app (printing only recorded), to be worked by hand.
 
+#include "widget_shots.h"
 #include "views_fixture.h"
 
 #include <all_timetables_screen.h>
@@ -27,21 +28,9 @@
 
 namespace {
 
-void settle(int ms = 150)
+bool save(QWidget *widget, const QDir &dir, const QString &name)
 {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
-bool save(QWidget *widget, const QDir &dir, const char *name)
-{
-    settle();
-    const QString path = dir.filePath(QString::fromLatin1(name) + QStringLiteral(".png"));
-    const bool ok = widget->grab().save(path);
-    std::printf("[TimetableViewsShots] %s %s\n", ok ? "saved" : "could not save",
-                qUtf8Printable(path));
-    return ok;
+    return widget_shots::save(widget, dir, name, "TimetableViewsShots");
 }
 
 // Ten classes of grades 7 to 11 over eight subjects, fourteen teachers.
