@@ -1,6 +1,7 @@
 #include "class_week_grid.h"
 
 #include "timetable_index.h"
+#include "week_grid_rows.h"
 
 #include <theme.h>
 
@@ -41,24 +42,14 @@ QList<TimetableGridRow> rows(Size size, const QStringList &dayNames, std::int64_
 
     QList<TimetableGridRow> rows;
     rows.reserve(periods + 1);
-    TimetableGridRow header{.kind = TimetableGridRow::Kind::Header};
-    header.cells.reserve(days + 1);
-    header.cells.append(
-        {.kind = TimetableGridCell::Kind::Text,
-         .text = size == Size::Full ? QStringLiteral("Period") : QStringLiteral("Per."),
-         .corner = true});
-    for (qsizetype d = 0; d < days; ++d)
-        header.cells.append({.kind = TimetableGridCell::Kind::Text,
-                             .text = TimetableIndex::dayHeading(dayNames, d)});
-    rows.append(header);
+    rows.append(WeekGridRows::header(
+        size == Size::Full ? QStringLiteral("Period") : QStringLiteral("Per."), dayNames, days));
 
     const QColor white = theme::color(theme::surface);
     for (qsizetype p = 0; p < periods; ++p) {
         TimetableGridRow row;
         row.cells.reserve(days + 1);
-        row.cells.append({.kind = TimetableGridCell::Kind::Text,
-                          .text = QStringLiteral("P%1").arg(p + 1),
-                          .fill = theme::color(theme::primaryContainer)});
+        row.cells.append(WeekGridRows::periodLabel(p, theme::color(theme::primaryContainer)));
         for (qsizetype d = 0; d < days; ++d) {
             const QList<TimetableEntry> &day = timetable.entries.at(d);
             if (p >= day.size()) {
@@ -70,15 +61,9 @@ QList<TimetableGridRow> rows(Size size, const QStringList &dayNames, std::int64_
                 row.cells.append({.kind = TimetableGridCell::Kind::Free, .fill = white});
                 continue;
             }
-            const Subject *subject = index.subject(entry.subjectId);
             const Teacher *teacher = index.teacher(entry.teacherId);
-            row.cells.append({.kind = TimetableGridCell::Kind::Lesson,
-                              .text = subject ? subject->name : QStringLiteral("?"),
-                              .detail = teacher ? teacher->name : QString(),
-                              .fill = subject ? theme::withOpacity(subject->color(), tint)
-                                              : theme::color(theme::surfaceVariant),
-                              .badge = subject ? theme::color(subject->color())
-                                               : theme::color(theme::textHint)});
+            row.cells.append(WeekGridRows::lesson(index.subject(entry.subjectId),
+                                                  teacher ? teacher->name : QString(), tint));
         }
         rows.append(row);
     }

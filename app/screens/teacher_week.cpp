@@ -1,6 +1,7 @@
 #include "teacher_week.h"
 
 #include "timetable_index.h"
+#include "week_grid_rows.h"
 
 #include <theme.h>
 
@@ -108,35 +109,21 @@ QList<TimetableGridRow> TeacherWeek::gridRows(const School &school, const QList<
     const qsizetype periods = std::max<std::int64_t>(0, school.periodsPerDay);
     QList<TimetableGridRow> rows;
     rows.reserve(periods + 1);
-    TimetableGridRow header{.kind = TimetableGridRow::Kind::Header};
-    header.cells.append(
-        {.kind = TimetableGridCell::Kind::Text, .text = QStringLiteral("Per."), .corner = true});
-    for (qsizetype d = 0; d < days; ++d)
-        header.cells.append({.kind = TimetableGridCell::Kind::Text,
-                             .text = TimetableIndex::dayHeading(school.dayNames, d)});
-    rows.append(header);
+    rows.append(WeekGridRows::header(QStringLiteral("Per."), school.dayNames, days));
 
     const QColor white = theme::color(theme::surface);
     for (qsizetype p = 0; p < periods; ++p) {
         TimetableGridRow row;
         row.cells.reserve(days + 1);
-        row.cells.append({.kind = TimetableGridCell::Kind::Text,
-                          .text = QStringLiteral("P%1").arg(p + 1),
-                          .fill = theme::color(theme::teachersContainer)});
+        row.cells.append(WeekGridRows::periodLabel(p, theme::color(theme::teachersContainer)));
         for (qsizetype d = 0; d < days; ++d) {
             const std::optional<Lesson> &lesson = cells.at(d).at(p);
             if (!lesson) {
                 row.cells.append({.kind = TimetableGridCell::Kind::Free, .fill = white});
                 continue;
             }
-            const Subject *subject = index.subject(lesson->subjectId);
-            row.cells.append({.kind = TimetableGridCell::Kind::Lesson,
-                              .text = subject ? subject->name : QStringLiteral("?"),
-                              .detail = classNames.value(lesson->classId),
-                              .fill = subject ? theme::withOpacity(subject->color(), 0.13)
-                                              : theme::color(theme::surfaceVariant),
-                              .badge = subject ? theme::color(subject->color())
-                                               : theme::color(theme::textHint)});
+            row.cells.append(WeekGridRows::lesson(index.subject(lesson->subjectId),
+                                                  classNames.value(lesson->classId), 0.13));
         }
         rows.append(row);
     }
