@@ -2,13 +2,12 @@
 
 #include "linear_progress.h"
 #include "material_icons.h"
+#include "navy_gradient.h"
 #include "style.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QVBoxLayout>
 
 namespace {
@@ -108,12 +107,5 @@ double HomeHeader::progress() const
 
 void HomeHeader::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-    gradient.setColorAt(0, theme::color(theme::navy));
-    gradient.setColorAt(1, theme::color(theme::indigo));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    painter.drawRoundedRect(QRectF(rect()), theme::cardRadius, theme::cardRadius);
+    NavyGradient::paint(this, NavyGradient::Direction::Diagonal);
 }

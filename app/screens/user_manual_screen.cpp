@@ -3,6 +3,7 @@
 #include "card.h"
 #include "divider.h"
 #include "material_icons.h"
+#include "navy_gradient.h"
 #include "scrolling_page.h"
 #include "style.h"
 #include "theme.h"
@@ -11,8 +12,6 @@
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLinearGradient>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -49,14 +48,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(rect().topLeft(), rect().topRight());
-        gradient.setColorAt(0, theme::color(theme::navy));
-        gradient.setColorAt(1, theme::color(theme::indigo));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawRoundedRect(QRectF(rect()), theme::cardRadius, theme::cardRadius);
+        NavyGradient::paint(this, NavyGradient::Direction::Across);
     }
 };
 

@@ -7,6 +7,7 @@
 #include "linear_progress.h"
 #include "material_icons.h"
 #include "navigation_stack.h"
+#include "navy_gradient.h"
 #include "snack_bar.h"
 #include "style.h"
 #include "theme.h"
@@ -16,7 +17,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -76,14 +76,7 @@ public:
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QLinearGradient gradient(rect().topLeft(), rect().bottomRight());
-        gradient.setColorAt(0, theme::color(theme::navy));
-        gradient.setColorAt(1, theme::color(theme::indigo));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(gradient);
-        painter.drawRoundedRect(QRectF(rect()), theme::cardRadius, theme::cardRadius);
+        NavyGradient::paint(this, NavyGradient::Direction::Diagonal);
     }
 };
 
