@@ -76,10 +76,11 @@ TeacherTimetableScreen::TeacherTimetableScreen(std::shared_ptr<SchoolProvider> p
     : QWidget(parent), _provider(std::move(provider)), _printing(std::move(printing))
 {
     setObjectName(QStringLiteral("teacherTimetableScreen"));
-    // Read once, without listening; the first build replaces it when the count differs.
+    // Read once, without listening. Made for every teacher, so that a tile of the home screen
+    // opens its own teacher in a school of any size.
     const QList<Teacher> teachers = _provider->teachers();
-    _tabController = TabSelection::initial(static_cast<int>(teachers.size()),
-                                           indexOfTeacher(teachers, initialTeacherId));
+    _tabController = TabSelection::forAll(static_cast<int>(teachers.size()),
+                                          indexOfTeacher(teachers, initialTeacherId));
     _build();
     _rebuild();
     _listenerId = _provider->addListener([this] { _rebuild(); });

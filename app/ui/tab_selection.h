@@ -24,6 +24,16 @@ public:
     int index() const { return _index; }
     void select(int index) { _index = std::clamp(index, 0, _length - 1); }
 
+    // For count tabs, however many, with index selected (within the tabs): a screen that
+    // opens on the item the user chose must find it even past the hundredth tab.
+    static TabSelection forAll(int count, int index)
+    {
+        TabSelection selection;
+        selection._length = std::max(count, 1);
+        selection._index = std::clamp(index, 0, selection._length - 1);
+        return selection;
+    }
+
     // True when count differed and the selection was replaced.
     bool follow(int count)
     {

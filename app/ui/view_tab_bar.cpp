@@ -3,6 +3,7 @@
 #include "material_icons.h"
 #include "theme.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -236,6 +237,9 @@ void ViewTabBar::wheelEvent(QWheelEvent *event)
 
 void ViewTabBar::keyPressEvent(QKeyEvent *event)
 {
+    // Moving by other keys ends a search; the next letter starts a new one from there.
+    if (event->text().isEmpty())
+        _typed.clear();
     switch (event->key()) {
     case Qt::Key_Left:
         setCurrentIndex(_current - 1);
@@ -250,6 +254,36 @@ void ViewTabBar::keyPressEvent(QKeyEvent *event)
         setCurrentIndex(count() - 1);
         return;
     default:
-        QWidget::keyPressEvent(event);
+        if (!_typeAhead(event))
+            QWidget::keyPressEvent(event);
     }
+}
+
+bool ViewTabBar::_typeAhead(const QKeyEvent *event)
+{
+    const QString text = event->text();
+    if (text.isEmpty() || !text.at(0).isPrint() ||
+        (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    // Keys typed within the platform's interval spell one prefix; a pause starts another.
+    if (!_lastTyped.isValid() || _lastTyped.elapsed() > QApplication::keyboardInputInterval())
+        _typed.clear();
+    // A space starts nothing, but names go on after one.
+    if (_typed.isEmpty() && text.at(0).isSpace())
+        return false;
+    _lastTyped.start();
+    _typed += text;
+    // The same letter again and again steps through the labels that start with it; otherwise
+    // the selected tab stays while it still matches the longer prefix.
+    const bool oneLetter = _typed.count(_typed.at(0)) == _typed.size();
+    const QString prefix = oneLetter ? _typed.left(1) : _typed;
+    const int from = oneLetter ? _current + 1 : std::max(_current, 0);
+    for (int step = 0; step < count(); ++step) {
+        const int i = (from + step) % count();
+        if (_labels.at(i).startsWith(prefix, Qt::CaseInsensitive)) {
+            setCurrentIndex(i);
+            break;
+        }
+    }
+    return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QList>
 #include <QStringList>
@@ -13,7 +14,9 @@ class QToolButton;
 // The tab bar under a timetable view's title: white labels, the selected one bold with a
 // white line under it, tabs as wide as their labels from the start of the bar. When they do
 // not fit, the bar scrolls sideways with the wheel, its chevron buttons and the keyboard.
-// Painted as one widget, so that a school of a hundred teachers has its bar at once.
+// Painted as one widget, so that a school of a hundred teachers has its bar at once. With the
+// focus, typing the first letters of a label jumps to its tab, so that hundreds of tabs stay
+// within a few keys.
 class ViewTabBar : public QWidget
 {
     Q_OBJECT
@@ -54,6 +57,9 @@ private:
     void _ensureVisible(int index);
     int _viewWidth() const;
     void _updateButtons();
+    // Selects the next tab whose label starts with what was typed lately; false when the key
+    // is not a letter of a search.
+    bool _typeAhead(const QKeyEvent *event);
 
     QStringList _labels;
     QList<QIcon> _icons;
@@ -62,4 +68,6 @@ private:
     int _offset = 0;
     QToolButton *_scrollBack = nullptr;
     QToolButton *_scrollOn = nullptr;
+    QString _typed;
+    QElapsedTimer _lastTyped;
 };

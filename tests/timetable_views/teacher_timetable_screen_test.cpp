@@ -112,18 +112,73 @@ TEST_F(TeacherTimetableScreenTest, OpensOnTheTeacherItIsGivenOrOnTheFirst)
     }
 }
 
-TEST_F(TeacherTimetableScreenTest, MoreThanAHundredTeachersOpenOnTheFirst)
+// Ada's and Bo's weeks in a school of 600 teachers, Bo the 301st and Ada the 302nd; the
+// others, "Teacher 0" onwards, teach nothing.
+TimetableSlot sixHundredTeachers()
 {
     TimetableSlot school = teacherWeeks();
-    for (int t = 0; t < 100; ++t)
-        school.teachers.append(Teacher{.id = QStringLiteral("t-%1").arg(t),
-                                       .name = QStringLiteral("Teacher %1").arg(t)});
-    load(school);
-    open(QStringLiteral("t-5"));
+    QList<Teacher> teachers;
+    for (int t = 0; t < 598; ++t) {
+        if (t == 300)
+            teachers << school.teachers.at(1) << school.teachers.at(0);
+        teachers.append(Teacher{.id = QStringLiteral("t-%1").arg(t),
+                                .name = QStringLiteral("Teacher %1").arg(t)});
+    }
+    school.teachers = teachers;
+    return school;
+}
 
-    EXPECT_EQ(tabBar()->count(), 102);
-    EXPECT_EQ(screen->tabSelection().index(), 0);
-    EXPECT_EQ(tabBar()->currentIndex(), 0);
+TEST_F(TeacherTimetableScreenTest, ManyTeachersOpenOnTheChosenTeacherAndTypingJumpsToATeacher)
+{
+    load(sixHundredTeachers());
+    open(bo);
+
+    EXPECT_EQ(tabBar()->count(), 600);
+    EXPECT_EQ(screen->tabSelection().index(), 300);
+    EXPECT_EQ(tabBar()->currentIndex(), 300);
+    EXPECT_EQ(figures(), QStringLiteral("2, 1, 2 | 4 free periods"));
+    EXPECT_TRUE(tabBar()->rect().contains(tabBar()->tabRect(300)));
+
+    struct Case
+    {
+        const char *name;
+        Qt::Key startFrom;
+        const char *typed;
+        int index;
+        const char *figures;
+    };
+    // Home and End only place the search's start; the letters do the jumping.
+    const Case cases[] = {
+        {"a whole name", Qt::Key_Home, "ada", 301, "4, 2, 3 | 2 free periods"},
+        {"the first letters of a numbered name", Qt::Key_Home, "teacher 42", 42,
+         "0, 0, 0 | 6 free periods"},
+        {"capitals and a later teacher", Qt::Key_Home, "TEACHER 597", 599,
+         "0, 0, 0 | 6 free periods"},
+        {"a name before the selection", Qt::Key_End, "bo", 300, "2, 1, 2 | 4 free periods"},
+    };
+    tabBar()->setFocus();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTest::keyClick(tabBar(), c.startFrom);
+        QTest::keyClicks(tabBar(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(tabBar()->currentIndex(), c.index);
+        EXPECT_EQ(screen->tabSelection().index(), c.index);
+        EXPECT_EQ(figures(), QString::fromLatin1(c.figures));
+        EXPECT_TRUE(tabBar()->rect().contains(tabBar()->tabRect(c.index)));
+    }
+}
+
+TEST_F(TeacherTimetableScreenTest, TypingWhatNoNameStartsWithKeepsTheSelection)
+{
+    load(sixHundredTeachers());
+    open(bo);
+    tabBar()->setFocus();
+    QTest::keyClicks(tabBar(), QStringLiteral("zed"));
+    EXPECT_EQ(tabBar()->currentIndex(), 300);
+    // The same letter again steps through the names that start with it.
+    QTest::keyClick(tabBar(), Qt::Key_Home);
+    QTest::keyClicks(tabBar(), QStringLiteral("ttt"));
+    EXPECT_EQ(tabBar()->currentIndex(), 3);
 }
 
 TEST_F(TeacherTimetableScreenTest, BuildsTheWeekFromEveryClassTimetable)
