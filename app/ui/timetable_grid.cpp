@@ -5,8 +5,10 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -138,14 +140,51 @@ QSize TimetableGrid::contentSize() const
     return QSize(_columnX(_columns) + 2 * _look.margin, _rowTops.back() + 2 * _look.margin);
 }
 
+QPoint TimetableGrid::_origin() const
+{
+    return {_look.margin - horizontalScrollBar()->value(),
+            _look.margin - verticalScrollBar()->value()};
+}
+
+int TimetableGrid::_viewTop() const
+{
+    if (!_fitsHeight)
+        return 0;
+    const QRegion visible = viewport()->visibleRegion();
+    return visible.isEmpty() ? 0 : std::max(0, visible.boundingRect().top());
+}
+
+bool TimetableGrid::_hasHeader() const
+{
+    return !_rows.isEmpty() && _rows.first().kind == TimetableGridRow::Kind::Header;
+}
+
+int TimetableGrid::_headerTop() const
+{
+    const int top = _origin().y();
+    if (!_hasHeader())
+        return top;
+    // Pinned to the top of the view, until the table's last row leaves with it.
+    const int last = top + _rowTops.back() - _look.headerHeight;
+    return std::max(top, std::min(_viewTop(), last));
+}
+
+int TimetableGrid::_labelLeft() const
+{
+    const int left = _origin().x();
+    const int last = left + _columnX(_columns) - _look.labelColumnWidth;
+    return std::max(left, std::min(0, last));
+}
+
 QRect TimetableGrid::cellRect(int row, int column) const
 {
     if (row < 0 || row >= _rows.size() || column < 0 || column >= _columns)
         return {};
-    const QPoint origin(_look.margin - horizontalScrollBar()->value(),
-                        _look.margin - verticalScrollBar()->value());
-    return QRect(origin.x() + _columnX(column), origin.y() + _rowTops[static_cast<size_t>(row)],
-                 _columnWidth(column), _rowHeight(_rows.at(row)));
+    const QPoint origin = _origin();
+    const int x = column == 0 ? _labelLeft() : origin.x() + _columnX(column);
+    const int y = row == 0 && _hasHeader() ? _headerTop()
+                                           : origin.y() + _rowTops[static_cast<size_t>(row)];
+    return QRect(x, y, _columnWidth(column), _rowHeight(_rows.at(row)));
 }
 
 QSize TimetableGrid::sizeHint() const
@@ -194,6 +233,23 @@ void TimetableGrid::_updateScrollBars()
     verticalScrollBar()->setPageStep(view.height());
 }
 
+void TimetableGrid::showEvent(QShowEvent *event)
+{
+    QAbstractScrollArea::showEvent(event);
+    if (!_fitsHeight)
+        return;
+    // The page that scrolls this grid moves it without a paint of its own; the pinned header
+    // is painted again at each step.
+    disconnect(_enclosingScroll);
+    for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w)) {
+            _enclosingScroll = connect(area->verticalScrollBar(), &QScrollBar::valueChanged,
+                                       viewport(), qOverload<>(&QWidget::update));
+            break;
+        }
+    }
+}
+
 void TimetableGrid::paintEvent(QPaintEvent *)
 {
     if (_rows.isEmpty())
@@ -201,9 +257,8 @@ void TimetableGrid::paintEvent(QPaintEvent *)
     QPainter painter(viewport());
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    const int dx = _look.margin - horizontalScrollBar()->value();
-    const int dy = _look.margin - verticalScrollBar()->value();
-    const QRect table(dx, dy, _columnX(_columns), _rowTops.back());
+    const QPoint origin = _origin();
+    const QRect table(origin, QSize(_columnX(_columns), _rowTops.back()));
 
     QPainterPath outline;
     const int radius = _look.roundedCorners ? outerRadius : 0;
@@ -212,12 +267,20 @@ void TimetableGrid::paintEvent(QPaintEvent *)
     painter.setClipPath(outline);
 
     // Only the rows in view: the full table of a large school has hundreds.
-    const int viewTop = -dy;
-    const int viewBottom = viewTop + viewport()->height();
+    const int labelX = _labelLeft();
+    const int viewTop = _viewTop() - origin.y();
+    const int viewBottom = -origin.y() + viewport()->height();
     auto first = std::upper_bound(_rowTops.begin(), _rowTops.end(), viewTop);
     int index = std::max(0, static_cast<int>(first - _rowTops.begin()) - 1);
     for (; index < _rows.size() && _rowTops[static_cast<size_t>(index)] < viewBottom; ++index)
-        _paintRow(painter, index, dy + _rowTops[static_cast<size_t>(index)]);
+        _paintRow(painter, index, origin.y() + _rowTops[static_cast<size_t>(index)], labelX);
+
+    // What stays in view goes over the scrolled rows: the band, then the header above all.
+    if (_hasHeader()) {
+        const int headerTop = _headerTop();
+        _paintStuckBand(painter, headerTop + _look.headerHeight, labelX);
+        _paintRow(painter, 0, headerTop, labelX);
+    }
     painter.restore();
 
     // With the keyboard's focus, which scrolls the grid, the outline darkens.
@@ -227,36 +290,82 @@ void TimetableGrid::paintEvent(QPaintEvent *)
     painter.drawPath(outline);
 }
 
-void TimetableGrid::_paintRow(QPainter &painter, int index, int y) const
+void TimetableGrid::_paintStuckBand(QPainter &painter, int headerBottom, int labelX) const
+{
+    // The band that heads the rows just under the header, held under it until the next band
+    // pushes it up.
+    const int top = headerBottom - _origin().y();
+    int band = -1;
+    for (int i = 1; i < _rows.size() && _rowTops[static_cast<size_t>(i)] < top; ++i)
+        if (_rows.at(i).kind == TimetableGridRow::Kind::Band)
+            band = i;
+    if (band < 0)
+        return;
+    int y = headerBottom;
+    for (int i = band + 1; i < _rows.size(); ++i) {
+        if (_rows.at(i).kind == TimetableGridRow::Kind::Band) {
+            y = std::min(y, _origin().y() + _rowTops[static_cast<size_t>(i)] - _look.bandHeight);
+            break;
+        }
+    }
+    _paintRow(painter, band, y, labelX);
+}
+
+void TimetableGrid::_paintRow(QPainter &painter, int index, int y, int labelX) const
 {
     const TimetableGridRow &row = _rows.at(index);
-    const int dx = _look.margin - horizontalScrollBar()->value();
+    const int dx = _origin().x();
     const int height = _rowHeight(row);
     const QRect whole(dx, y, _columnX(_columns), height);
     const QPen line(theme::color(theme::divider), 1);
 
     if (row.kind == TimetableGridRow::Kind::Band) {
         painter.fillRect(whole, row.fill);
-        const QString title = row.cells.isEmpty() ? QString() : row.cells.first().text;
-        painter.setFont(sized(font(), _look.headerFontPixels - 1, QFont::Bold));
-        painter.setPen(theme::color(theme::textOnDark));
-        painter.drawText(whole.adjusted(12, 0, -12, 0), Qt::AlignLeft | Qt::AlignVCenter, title);
     } else {
         if (row.kind == TimetableGridRow::Kind::Header)
             painter.fillRect(whole, _look.headerFill);
-        for (int column = 0; column < row.cells.size(); ++column) {
+        for (int column = 1; column < row.cells.size(); ++column) {
             const QRect box(dx + _columnX(column), y, _columnWidth(column), height);
             _paintCell(painter, row, column, box);
         }
         painter.setPen(line);
-        for (int column = 1; column < _columns; ++column) {
+        for (int column = 2; column < _columns; ++column) {
             const qreal x = dx + _columnX(column) + 0.5;
             painter.drawLine(QPointF(x, y), QPointF(x, y + height));
         }
     }
+    _paintLabel(painter, index, y, labelX);
     painter.setPen(line);
     if (index > 0)
         painter.drawLine(QPointF(whole.left(), y + 0.5), QPointF(whole.right() + 1, y + 0.5));
+}
+
+void TimetableGrid::_paintLabel(QPainter &painter, int index, int y, int x) const
+{
+    const TimetableGridRow &row = _rows.at(index);
+    const int height = _rowHeight(row);
+    const QRect box(x, y, _look.labelColumnWidth, height);
+    if (row.kind == TimetableGridRow::Kind::Band) {
+        // The band's title starts in the label column and runs on over the band.
+        const QString title = row.cells.isEmpty() ? QString() : row.cells.first().text;
+        painter.setFont(sized(font(), _look.headerFontPixels - 1, QFont::Bold));
+        const int width = std::max(box.width(), painter.fontMetrics().horizontalAdvance(title) + 24);
+        painter.fillRect(QRect(x, y, width, height), row.fill);
+        painter.setPen(theme::color(theme::textOnDark));
+        painter.drawText(QRect(x, y, width, height).adjusted(12, 0, -12, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, title);
+        return;
+    }
+    // A label scrolled over the day cells hides them rather than showing through.
+    painter.fillRect(box, row.kind == TimetableGridRow::Kind::Header ? _look.headerFill
+                                                                     : theme::color(theme::surface));
+    if (!row.cells.isEmpty())
+        _paintCell(painter, row, 0, box);
+    if (_columns > 1) {
+        painter.setPen(QPen(theme::color(theme::divider), 1));
+        const qreal right = x + _look.labelColumnWidth + 0.5;
+        painter.drawLine(QPointF(right, y), QPointF(right, y + height));
+    }
 }
 
 void TimetableGrid::_paintCell(QPainter &painter, const TimetableGridRow &row, int column,

@@ -80,7 +80,9 @@ struct TimetableGridLook
 // A table of periods by days, painted rather than built from widgets, so that a school of
 // sixty classes shows at once and scrolls smoothly. Every column has a fixed width and every
 // row a fixed height; a table larger than the view scrolls both ways with the wheel, the
-// scroll bars and the arrow and page keys.
+// scroll bars and the arrow and page keys. Scrolled, the header row stays at the top of the
+// view, the label column at its left, and the band whose rows are in view under the header,
+// so that every cell in view can still be told by its day, its row and its band.
 class TimetableGrid : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -95,11 +97,12 @@ public:
     int columnCount() const { return _columns; }
 
     // Makes the grid as tall as its rows, for a grid inside a page that scrolls vertically:
-    // it then only scrolls sideways.
+    // it then only scrolls sideways, and its header stays at the top of what that page shows.
     void setFitsHeight(bool fits);
 
     QSize contentSize() const;
-    // Where cell (row, column) lies in the viewport now.
+    // Where cell (row, column) is painted in the viewport now: a header cell or a label that
+    // would be scrolled out of view stands at the view's edge.
     QRect cellRect(int row, int column) const;
 
     QSize sizeHint() const override;
@@ -110,6 +113,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void _layoutRows();
@@ -117,7 +121,18 @@ private:
     int _rowHeight(const TimetableGridRow &row) const;
     int _columnX(int column) const;
     int _columnWidth(int column) const;
-    void _paintRow(QPainter &painter, int index, int y) const;
+    // The table's top left corner in the viewport, as scrolled.
+    QPoint _origin() const;
+    // The first row of the viewport that is in view: 0, or below what an enclosing page
+    // scrolls past when the grid fits its height.
+    int _viewTop() const;
+    // Where the header row and the label column are painted, kept in view while the table is.
+    int _headerTop() const;
+    int _labelLeft() const;
+    bool _hasHeader() const;
+    void _paintRow(QPainter &painter, int index, int y, int labelX) const;
+    void _paintLabel(QPainter &painter, int index, int y, int x) const;
+    void _paintStuckBand(QPainter &painter, int headerBottom, int labelX) const;
     void _paintCell(QPainter &painter, const TimetableGridRow &row, int column,
                     const QRect &box) const;
     void _paintLesson(QPainter &painter, const TimetableGridCell &cell, const QRect &box) const;
@@ -127,4 +142,5 @@ private:
     std::vector<int> _rowTops; // one more than the rows: the last is the total height
     int _columns = 0;
     bool _fitsHeight = false;
+    QMetaObject::Connection _enclosingScroll;
 };

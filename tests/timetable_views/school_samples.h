@@ -133,3 +133,37 @@ inline TimetableSlot teacherWeeks()
 }
 
 } // namespace samples
+
+namespace samples {
+
+// A school too large for any window: n classes whose weeks of the given days and periods are
+// full, lessons of the three subjects in turn, Ada and Bo teaching alternately.
+inline TimetableSlot largeSchool(int n, int days, int periods)
+{
+    TimetableSlot slot{.school = School{.name = QStringLiteral("Large"),
+                                        .numberOfDays = days,
+                                        .periodsPerDay = periods},
+                       .subjects = subjects(),
+                       .teachers = teachers()};
+    const QList<Subject> taught = subjects();
+    for (int d = 0; d < days; ++d)
+        slot.school.dayNames.append(QStringLiteral("Day %1").arg(d + 1));
+    for (int c = 0; c < n; ++c) {
+        const QString id = QStringLiteral("c-%1").arg(c);
+        slot.classes.append(SchoolClass{.id = id, .name = QStringLiteral("Class %1").arg(c + 1)});
+        ClassTimetable week{.classId = id};
+        for (int d = 0; d < days; ++d) {
+            QList<TimetableEntry> day;
+            for (int p = 0; p < periods; ++p)
+                day.append(TimetableEntry{.day = d,
+                                          .period = p,
+                                          .subjectId = taught.at((c + d + p) % taught.size()).id,
+                                          .teacherId = (d + p) % 2 ? ada : bo});
+            week.entries.append(day);
+        }
+        slot.timetables.append(week);
+    }
+    return slot;
+}
+
+} // namespace samples

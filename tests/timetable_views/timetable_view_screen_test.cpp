@@ -16,27 +16,15 @@ using namespace samples;
 
 namespace {
 
-class TimetableViewScreenTest : public ViewsFixture
+class TimetableViewScreenTest : public AccountViewsFixture
 {
 protected:
-    std::unique_ptr<CloudTestStack> cloud;
-    std::shared_ptr<AccountProvider> account;
     std::unique_ptr<TimetableViewScreen> screen;
-
-    void SetUp() override
-    {
-        ViewsFixture::SetUp();
-        // The account holder only lends its e-mail here; its sign-in requests would go nowhere.
-        cloud = std::make_unique<CloudTestStack>(CloudTestStack::deadHost());
-        account = AccountProvider::create(cloud->auth(), FirebaseService(cloud->firestore()),
-                                          cloud->store());
-    }
 
     void TearDown() override
     {
         screen.reset();
-        account->dispose();
-        ViewsFixture::TearDown();
+        AccountViewsFixture::TearDown();
     }
 
     void open(const SchoolClass &schoolClass = class7A(), const ClassTimetable &week = week7A())

@@ -35,9 +35,16 @@ TEST(ViewWidgetsTest, TheGridScrollsBothWaysWithTheKeyboard)
     EXPECT_GT(grid.horizontalScrollBar()->value(), 0);
     QTest::keyClick(&grid, Qt::Key_PageDown);
     EXPECT_GT(grid.verticalScrollBar()->value(), 0);
-    // The cells move with the scroll.
-    EXPECT_EQ(grid.cellRect(0, 0).topLeft(), QPoint(12 - grid.horizontalScrollBar()->value(),
-                                                    12 - grid.verticalScrollBar()->value()));
+    // The day cells move with the scroll; the header row and the label column stay at the
+    // view's edges.
+    const TimetableGridLook look;
+    const QPoint origin(12 - grid.horizontalScrollBar()->value(),
+                        12 - grid.verticalScrollBar()->value());
+    EXPECT_EQ(grid.cellRect(1, 1).topLeft(),
+              origin + QPoint(look.labelColumnWidth, look.headerHeight));
+    EXPECT_EQ(grid.cellRect(0, 1).topLeft(), QPoint(origin.x() + look.labelColumnWidth, 0));
+    EXPECT_EQ(grid.cellRect(1, 0).topLeft(), QPoint(0, origin.y() + look.headerHeight));
+    EXPECT_EQ(grid.cellRect(0, 0).topLeft(), QPoint(0, 0));
 }
 
 TEST(ViewWidgetsTest, AGridThatFitsItsHeightOnlyScrollsSideways)

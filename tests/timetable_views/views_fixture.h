@@ -4,6 +4,9 @@
 #include <timetable_grid.h>
 #include <timetable_printing.h>
 
+#include <account_provider.h>
+#include <cloud_test_stack.h>
+#include <firebase_service.h>
 #include <key_value_store.h>
 #include <school_provider.h>
 
@@ -166,5 +169,28 @@ protected:
             texts << (cell.detail.isEmpty() ? cell.text
                                             : cell.text + QStringLiteral(" / ") + cell.detail);
         return texts;
+    }
+};
+
+// The same with an account holder for the screens that read the user's e-mail. It only lends
+// the e-mail; its sign-in requests would go nowhere.
+class AccountViewsFixture : public ViewsFixture
+{
+protected:
+    std::unique_ptr<CloudTestStack> cloud;
+    std::shared_ptr<AccountProvider> account;
+
+    void SetUp() override
+    {
+        ViewsFixture::SetUp();
+        cloud = std::make_unique<CloudTestStack>(CloudTestStack::deadHost());
+        account = AccountProvider::create(cloud->auth(), FirebaseService(cloud->firestore()),
+                                          cloud->store());
+    }
+
+    void TearDown() override
+    {
+        account->dispose();
+        ViewsFixture::TearDown();
     }
 };
