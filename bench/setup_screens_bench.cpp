@@ -1,12 +1,16 @@
 // Opening the set-up pages of the large school, each from the click to the painted page: the
 // classes screen and the teachers screen from their home cards, and the class dialog of an
-// existing class from its card. Runs offscreen unless a platform is given.
+// existing class from its card. Then the home screen itself with its timetables generated, for
+// the schools of 60 and of 300 classes: going back to it from a page that changed nothing, and
+// from the press of the generate button to the painted "Generating...". Runs offscreen unless
+// a platform is given.
 
 #include "large_school.h"
 
 #include "card.h"
 #include "classes_screen.h"
 #include "form_dialog.h"
+#include "home_generate_button.h"
 #include "home_screen.h"
 #include "list_card.h"
 #include "list_page.h"
@@ -26,7 +30,8 @@
 
 namespace {
 
-// The home screen of the large school in a window of the host's size, its cards wired.
+// The home screen of a large school in a window of the host's size, its cards wired; its
+// timetables generated when asked.
 struct Setup
 {
     QTemporaryDir dir;
@@ -34,14 +39,17 @@ struct Setup
     HomeScreen *home = nullptr;
     std::unique_ptr<NavigationStack> stack;
 
-    Setup()
+    explicit Setup(const large_school::Shape &shape = large_school::sixtyClasses,
+                   bool generated = false)
     {
         auto store = std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json")));
-        QCoro::waitFor(store->setString(QStringLiteral("slots"),
-                                        TimetableSlot::listToJson({large_school::largeSchool()})));
+        QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson(
+                                                                     {large_school::largeSchool(shape)})));
         QCoro::waitFor(store->setString(QStringLiteral("activeSlotId"), QStringLiteral("slot-0")));
-        provider = SchoolProvider::create(store);
+        provider = SchoolProvider::create(store, SchoolProviderSettings{.generationPause = {}});
         QCoro::waitFor(provider->loadData());
+        if (generated)
+            QCoro::waitFor(provider->generateTimetable());
         home = new HomeScreen(provider);
         stack = std::make_unique<NavigationStack>(home);
         SetupRoutes::attach(home, provider);
@@ -135,5 +143,48 @@ void BM_OpenClassDialog(benchmark::State &state)
     }
 }
 BENCHMARK(BM_OpenClassDialog)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+const large_school::Shape &shapeOf(const benchmark::State &state)
+{
+    return state.range(0) == large_school::threeHundredClasses.classes
+               ? large_school::threeHundredClasses
+               : large_school::sixtyClasses;
+}
+
+// Back from a page that changed nothing: the home screen shows again and paints.
+void BM_BackToHome(benchmark::State &state)
+{
+    Setup setup(shapeOf(state), true);
+    for (auto _ : state) {
+        state.PauseTiming();
+        setup.stack->push(new QWidget);
+        setup.paint();
+        Setup::settle();
+        state.ResumeTiming();
+        setup.stack->pop();
+        setup.paint();
+    }
+}
+BENCHMARK(BM_BackToHome)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// From the press of the generate button to the painted button that reads "Generating...".
+void BM_GeneratingShown(benchmark::State &state)
+{
+    Setup setup(shapeOf(state), true);
+    auto *button = setup.home->findChild<HomeGenerateButton *>();
+    for (auto _ : state) {
+        button->click();
+        setup.paint();
+        state.PauseTiming();
+        if (button->text() != QStringLiteral("Generating..."))
+            state.SkipWithError("the button did not show the generation");
+        // The generation itself, and the tiles it changes, are not measured.
+        while (setup.provider->isGenerating())
+            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        Setup::settle();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_GeneratingShown)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
 } // namespace

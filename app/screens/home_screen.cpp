@@ -8,6 +8,7 @@
 #include "home_step_card.h"
 #include "home_teacher_load.h"
 #include "home_timetable_tile.h"
+#include "layout_clear.h"
 #include "material_icons.h"
 #include "snack_bar.h"
 #include "style.h"
@@ -44,6 +45,13 @@ QString errorText(const QString &what)
     return QStringLiteral("Error: ") + what;
 }
 
+// Tiles past the list's new end.
+void dropTilesFrom(QList<HomeTimetableTile *> &tiles, qsizetype count)
+{
+    while (tiles.size() > count)
+        dropWidget(tiles.takeLast());
+}
+
 // Free functions rather than members: after each wait the screen may be gone, and only the
 // guard and the holder they were given may be touched.
 QCoro::Task<> generateAndReport(QPointer<HomeScreen> screen,
@@ -70,7 +78,14 @@ HomeScreen::HomeScreen(std::shared_ptr<SchoolProvider> provider, QWidget *parent
 {
     setObjectName(QStringLiteral("homeScreen"));
     _build();
-    _listenerId = _provider->addListener([this] { _refresh(); });
+    _listenerId = _provider->addListener([this] {
+        // Covered by another page, the screen catches up when it shows again: a school
+        // switched in the settings, or edited on a set-up page, is read once, not at every
+        // notification.
+        if (isHidden() && parentWidget())
+            return;
+        _refresh();
+    });
 }
 
 HomeScreen::~HomeScreen()
@@ -171,7 +186,7 @@ void HomeScreen::_refresh()
     _buildHeader();
     _buildSetupCards();
     _buildGenerateButton();
-    _rebuildSections();
+    _updateSections();
 }
 
 void HomeScreen::showEvent(QShowEvent *event)
@@ -225,25 +240,58 @@ void HomeScreen::_buildGenerateButton()
     _generateButton->setGenerating(_provider->isGenerating());
 }
 
-void HomeScreen::_rebuildSections()
+void HomeScreen::_updateSections()
 {
-    // The old sections may be the sender of the signal being handled, so they go on the next
-    // turn of the event loop; taken out of the tree now, they are no longer found or shown.
-    while (QLayoutItem *item = _sections->takeAt(0)) {
-        if (QWidget *old = item->widget()) {
-            old->hide();
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-        delete item;
-    }
-    if (_provider->timetables().isEmpty())
+    const QList<ClassTimetable> timetables = _provider->timetables();
+    if (timetables.isEmpty()) {
+        _dropSections();
         return;
-    _sections->addWidget(_buildViewTimetablesSection());
-    _sections->addWidget(_buildTeacherTimetablesSection());
+    }
+    if (!_classSection) {
+        _classSection = _buildViewTimetablesSection();
+        _teacherSection = _buildTeacherTimetablesSection();
+        _sections->addWidget(_classSection);
+        _sections->addWidget(_teacherSection);
+    }
+    const School &school = _provider->school();
+    // The working school's shape, the same on every class tile.
+    const QString shape = QStringLiteral("%1 days \u00d7 %2 periods")
+                              .arg(school.numberOfDays)
+                              .arg(school.periodsPerDay);
+    const QList<SchoolClass> classes = _provider->classes();
+    const QList<Teacher> teachers = _provider->teachers();
+    // Lists the holder has not replaced compare equal at once.
+    const bool sameClasses = classes == _shownClasses;
+    const bool sameTimetables = timetables == _shownTimetables;
+    if (!sameClasses || !sameTimetables || shape != _shownShape) {
+        _shownShape = shape;
+        _updateClassTiles(classes);
+    }
+    if (!sameClasses || !sameTimetables || teachers != _shownTeachers)
+        _updateTeacherTiles(teachers, timetables, classes);
+    _shownClasses = classes;
+    _shownTeachers = teachers;
+    _shownTimetables = timetables;
 }
 
-QWidget *HomeScreen::_buildViewTimetablesSection()
+void HomeScreen::_dropSections()
+{
+    for (HomeSection *section : {_classSection, _teacherSection})
+        if (section)
+            dropWidget(section);
+    _classSection = nullptr;
+    _teacherSection = nullptr;
+    _classTiles.clear();
+    _classRows.clear();
+    _teacherTiles.clear();
+    _teacherIds.clear();
+    _shownClasses.clear();
+    _shownTeachers.clear();
+    _shownTimetables.clear();
+    _shownShape.clear();
+}
+
+HomeSection *HomeScreen::_buildViewTimetablesSection()
 {
     auto *section = new HomeSection(QStringLiteral("Generated Timetables"), theme::Accent::Navy);
     section->setObjectName(QStringLiteral("generatedTimetablesSection"));
@@ -253,29 +301,36 @@ QWidget *HomeScreen::_buildViewTimetablesSection()
     QPushButton *fullView = section->addButton(icons::tableChart, QStringLiteral("Full View"));
     fullView->setObjectName(QStringLiteral("fullViewButton"));
     connect(fullView, &QPushButton::clicked, this, &HomeScreen::fullTimetableRequested);
-
-    const School &school = _provider->school();
-    // The working school's shape, the same on every tile.
-    const QString shape = QStringLiteral("%1 days \u00d7 %2 periods")
-                              .arg(school.numberOfDays)
-                              .arg(school.periodsPerDay);
-    for (const SchoolClass &schoolClass : _provider->classes()) {
-        const std::optional<ClassTimetable> timetable =
-            _provider->getTimetableForClass(schoolClass.id);
-        if (!timetable)
-            continue;
-        auto *tile =
-            HomeTimetableTile::withIcon(icons::tableChart, theme::navy, schoolClass.name, shape);
-        tile->setObjectName(QStringLiteral("classTile"));
-        connect(tile, &Card::clicked, this, [this, schoolClass, found = *timetable] {
-            Q_EMIT classTimetableRequested(schoolClass, found);
-        });
-        section->addTile(tile);
-    }
     return section;
 }
 
-QWidget *HomeScreen::_buildTeacherTimetablesSection()
+void HomeScreen::_updateClassTiles(const QList<SchoolClass> &classes)
+{
+    _classRows.clear();
+    for (const SchoolClass &schoolClass : classes) {
+        if (std::optional<ClassTimetable> timetable =
+                _provider->getTimetableForClass(schoolClass.id))
+            _classRows.append({schoolClass, std::move(*timetable)});
+    }
+    for (qsizetype i = 0; i < _classRows.size(); ++i) {
+        const QString &name = _classRows.at(i).first.name;
+        if (i < _classTiles.size()) {
+            _classTiles.at(i)->setTexts(name, _shownShape);
+            continue;
+        }
+        auto *tile = HomeTimetableTile::withIcon(icons::tableChart, theme::navy, name, _shownShape);
+        tile->setObjectName(QStringLiteral("classTile"));
+        connect(tile, &Card::clicked, this, [this, i] {
+            if (i < _classRows.size())
+                Q_EMIT classTimetableRequested(_classRows.at(i).first, _classRows.at(i).second);
+        });
+        _classSection->addTile(tile);
+        _classTiles.append(tile);
+    }
+    dropTilesFrom(_classTiles, _classRows.size());
+}
+
+HomeSection *HomeScreen::_buildTeacherTimetablesSection()
 {
     auto *section = new HomeSection(QStringLiteral("Teacher Timetables"), theme::Accent::Teachers);
     section->setObjectName(QStringLiteral("teacherTimetablesSection"));
@@ -283,19 +338,36 @@ QWidget *HomeScreen::_buildTeacherTimetablesSection()
     viewAll->setObjectName(QStringLiteral("viewAllTeachersButton"));
     connect(viewAll, &QPushButton::clicked, this,
             [this] { Q_EMIT teacherTimetablesRequested(std::nullopt); });
-
-    const QList<ClassTimetable> timetables = _provider->timetables();
-    const QList<SchoolClass> classes = _provider->classes();
-    for (const Teacher &teacher : _provider->teachers()) {
-        const HomeTeacherLoad load = HomeTeacherLoad::of(teacher.id, timetables, classes);
-        auto *tile = HomeTimetableTile::withLetter(badge::initialOf(teacher.name), theme::teachersAccent,
-                                                   teacher.name, load.summary());
-        tile->setObjectName(QStringLiteral("teacherTile"));
-        connect(tile, &Card::clicked, this,
-                [this, id = teacher.id] { Q_EMIT teacherTimetablesRequested(id); });
-        section->addTile(tile);
-    }
     return section;
+}
+
+void HomeScreen::_updateTeacherTiles(const QList<Teacher> &teachers,
+                                     const QList<ClassTimetable> &timetables,
+                                     const QList<SchoolClass> &classes)
+{
+    const QHash<QString, HomeTeacherLoad> loads = HomeTeacherLoad::ofAll(timetables, classes);
+    _teacherIds.clear();
+    for (qsizetype i = 0; i < teachers.size(); ++i) {
+        const Teacher &teacher = teachers.at(i);
+        _teacherIds.append(teacher.id);
+        const QString letter = badge::initialOf(teacher.name);
+        const QString summary = loads.value(teacher.id).summary();
+        if (i < _teacherTiles.size()) {
+            _teacherTiles.at(i)->setLetter(letter);
+            _teacherTiles.at(i)->setTexts(teacher.name, summary);
+            continue;
+        }
+        auto *tile = HomeTimetableTile::withLetter(letter, theme::teachersAccent, teacher.name,
+                                                   summary);
+        tile->setObjectName(QStringLiteral("teacherTile"));
+        connect(tile, &Card::clicked, this, [this, i] {
+            if (i < _teacherIds.size())
+                Q_EMIT teacherTimetablesRequested(_teacherIds.at(i));
+        });
+        _teacherSection->addTile(tile);
+        _teacherTiles.append(tile);
+    }
+    dropTilesFrom(_teacherTiles, teachers.size());
 }
 
 void HomeScreen::_generate()

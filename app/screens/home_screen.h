@@ -3,21 +3,27 @@
 #include "screen_page.h"
 
 #include <school_class.h>
+#include <teacher.h>
 #include <timetable.h>
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <utility>
 
 class AppBar;
 class HomeGenerateButton;
 class HomeHeader;
+class HomeSection;
 class HomeStepCard;
+class HomeTimetableTile;
 class QToolButton;
 class QVBoxLayout;
 class SchoolProvider;
@@ -64,9 +70,14 @@ private:
     void _buildHeader();
     void _buildSetupCards();
     void _buildGenerateButton();
-    QWidget *_buildViewTimetablesSection();
-    QWidget *_buildTeacherTimetablesSection();
-    void _rebuildSections();
+    HomeSection *_buildViewTimetablesSection();
+    HomeSection *_buildTeacherTimetablesSection();
+    void _updateSections();
+    void _dropSections();
+    void _updateClassTiles(const QList<SchoolClass> &classes);
+    void _updateTeacherTiles(const QList<Teacher> &teachers,
+                             const QList<ClassTimetable> &timetables,
+                             const QList<SchoolClass> &classes);
     void _generate();
     void _confirmReset();
 
@@ -83,4 +94,19 @@ private:
     HomeStepCard *_classesCard = nullptr;
     HomeGenerateButton *_generateButton = nullptr;
     QVBoxLayout *_sections = nullptr;
+    HomeSection *_classSection = nullptr;
+    HomeSection *_teacherSection = nullptr;
+
+    // The tiles in list order, and what each opens: a class tile its class and the timetable
+    // found for it when the tile was last set, a teacher tile its teacher.
+    QList<HomeTimetableTile *> _classTiles;
+    QList<std::pair<SchoolClass, ClassTimetable>> _classRows;
+    QList<HomeTimetableTile *> _teacherTiles;
+    QStringList _teacherIds;
+
+    // The holder's lists and the school's shape the tiles were last set from.
+    QList<SchoolClass> _shownClasses;
+    QList<Teacher> _shownTeachers;
+    QList<ClassTimetable> _shownTimetables;
+    QString _shownShape;
 };

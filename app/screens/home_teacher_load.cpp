@@ -17,14 +17,21 @@ HomeTeacherLoad HomeTeacherLoad::of(const QString &teacherId,
                                     const QList<ClassTimetable> &timetables,
                                     const QList<SchoolClass> &classes)
 {
-    HomeTeacherLoad load;
+    return ofAll(timetables, classes).value(teacherId);
+}
+
+QHash<QString, HomeTeacherLoad> HomeTeacherLoad::ofAll(const QList<ClassTimetable> &timetables,
+                                                       const QList<SchoolClass> &classes)
+{
+    QHash<QString, HomeTeacherLoad> loads;
     for (const ClassTimetable &timetable : timetables) {
         // Looked up once per timetable: every counted cell of it names the same class.
         const SchoolClass *owner = findClass(classes, timetable.classId);
         for (const QList<TimetableEntry> &day : timetable.entries) {
             for (const TimetableEntry &entry : day) {
-                if (!entry.subjectId || entry.teacherId != teacherId)
+                if (!entry.subjectId || !entry.teacherId)
                     continue;
+                HomeTeacherLoad &load = loads[*entry.teacherId];
                 ++load.periods;
                 // Two classes of the same name show it once, where it first appeared.
                 if (owner && !load.classNames.contains(owner->name))
@@ -32,7 +39,7 @@ HomeTeacherLoad HomeTeacherLoad::of(const QString &teacherId,
             }
         }
     }
-    return load;
+    return loads;
 }
 
 QString HomeTeacherLoad::summary() const

@@ -3,6 +3,7 @@
 #include <school_class.h>
 #include <timetable.h>
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -20,6 +21,10 @@ struct HomeTeacherLoad
     // the generator actually placed. Cells of a timetable whose class is gone still count.
     static HomeTeacherLoad of(const QString &teacherId, const QList<ClassTimetable> &timetables,
                               const QList<SchoolClass> &classes);
+    // Every teacher's load in one pass over the cells, by teacher id; a teacher without cells
+    // has no entry. A school of hundreds of teachers is not walked once per teacher.
+    static QHash<QString, HomeTeacherLoad> ofAll(const QList<ClassTimetable> &timetables,
+                                                 const QList<SchoolClass> &classes);
 
     // The teacher tile's subtitle.
     QString summary() const;

@@ -63,28 +63,29 @@ HomeTimetableTile *HomeTimetableTile::withIcon(char16_t glyph, QRgb circleColour
                                                const QString &title, const QString &subtitle,
                                                QWidget *parent)
 {
-    return new HomeTimetableTile(iconCircle(glyph, circleColour), QString(), title, subtitle,
-                                 parent);
+    return new HomeTimetableTile(iconCircle(glyph, circleColour), circleColour, QString(), title,
+                                 subtitle, parent);
 }
 
 HomeTimetableTile *HomeTimetableTile::withLetter(const QString &letter, QRgb circleColour,
                                                  const QString &title, const QString &subtitle,
                                                  QWidget *parent)
 {
-    return new HomeTimetableTile(letterCircle(letter, circleColour, QFont()), letter, title,
-                                 subtitle, parent);
+    return new HomeTimetableTile(letterCircle(letter, circleColour, QFont()), circleColour, letter,
+                                 title, subtitle, parent);
 }
 
-HomeTimetableTile::HomeTimetableTile(const QPixmap &circle, const QString &circleText,
-                                     const QString &title, const QString &subtitle, QWidget *parent)
-    : Card(parent), _subtitle(subtitle), _circleText(circleText)
+HomeTimetableTile::HomeTimetableTile(const QPixmap &circle, QRgb circleColour,
+                                     const QString &circleText, const QString &title,
+                                     const QString &subtitle, QWidget *parent)
+    : Card(parent), _circleColour(circleColour), _subtitle(subtitle), _circleText(circleText)
 {
     setClickable(true);
     setAccessibleName(title);
 
-    auto *circleLabel = new QLabel(this);
-    circleLabel->setFixedSize(circleSize, circleSize);
-    circleLabel->setPixmap(circle);
+    _circle = new QLabel(this);
+    _circle->setFixedSize(circleSize, circleSize);
+    _circle->setPixmap(circle);
 
     _title = new QLabel(title, this);
     _title->setTextFormat(Qt::PlainText);
@@ -110,10 +111,31 @@ HomeTimetableTile::HomeTimetableTile(const QPixmap &circle, const QString &circl
 
     auto *row = new QHBoxLayout;
     row->setSpacing(theme::cardPadding);
-    row->addWidget(circleLabel);
+    row->addWidget(_circle);
     row->addLayout(texts, 1);
     row->addWidget(arrow);
     contentLayout()->addLayout(row);
+}
+
+void HomeTimetableTile::setTexts(const QString &title, const QString &subtitle)
+{
+    if (title != _title->text()) {
+        _title->setText(title);
+        setAccessibleName(title);
+    }
+    if (subtitle != _subtitle) {
+        _subtitle = subtitle;
+        _subtitleLabel->setToolTip(subtitle);
+        _elideSubtitle();
+    }
+}
+
+void HomeTimetableTile::setLetter(const QString &letter)
+{
+    if (letter == _circleText)
+        return;
+    _circleText = letter;
+    _circle->setPixmap(letterCircle(letter, _circleColour, QFont()));
 }
 
 QString HomeTimetableTile::tileTitle() const

@@ -21,6 +21,12 @@ public:
                                          const QString &title, const QString &subtitle,
                                          QWidget *parent = nullptr);
 
+    // Shows other texts in the same tile, so that a list is kept up to date without being
+    // built again; unchanged texts cost nothing.
+    void setTexts(const QString &title, const QString &subtitle);
+    // A letter tile's letter.
+    void setLetter(const QString &letter);
+
     QString tileTitle() const;
     // The whole subtitle, also when the tile shows it cut.
     QString subtitle() const { return _subtitle; }
@@ -30,10 +36,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    HomeTimetableTile(const QPixmap &circle, const QString &circleText, const QString &title,
-                      const QString &subtitle, QWidget *parent);
+    HomeTimetableTile(const QPixmap &circle, QRgb circleColour, const QString &circleText,
+                      const QString &title, const QString &subtitle, QWidget *parent);
     void _elideSubtitle();
 
+    QLabel *_circle = nullptr;
+    QRgb _circleColour;
     QLabel *_title = nullptr;
     QLabel *_subtitleLabel = nullptr;
     QString _subtitle;

@@ -7,12 +7,17 @@ void clearLayout(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *widget = item->widget()) {
-            widget->hide();
-            widget->setParent(nullptr);
-            widget->deleteLater();
+            dropWidget(widget);
         } else if (QLayout *inner = item->layout()) {
             clearLayout(inner);
         }
         delete item;
     }
+}
+
+void dropWidget(QWidget *widget)
+{
+    widget->hide();
+    widget->setParent(nullptr);
+    widget->deleteLater();
 }

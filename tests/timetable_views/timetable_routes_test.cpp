@@ -24,20 +24,15 @@ using namespace samples;
 namespace {
 
 // The home screen at the bottom of a navigation stack, its timetable lists wired as in the app.
-class TimetableRoutesTest : public ViewsFixture
+class TimetableRoutesTest : public AccountViewsFixture
 {
 protected:
-    std::unique_ptr<CloudTestStack> cloud;
-    std::shared_ptr<AccountProvider> account;
     std::unique_ptr<NavigationStack> stack;
     HomeScreen *home = nullptr;
 
     void SetUp() override
     {
-        ViewsFixture::SetUp();
-        cloud = std::make_unique<CloudTestStack>(CloudTestStack::deadHost());
-        account = AccountProvider::create(cloud->auth(), FirebaseService(cloud->firestore()),
-                                          cloud->store());
+        AccountViewsFixture::SetUp();
         TimetableSlot school = classes(3);
         school.school.name = QStringLiteral("Hillside");
         load(school);
@@ -53,8 +48,7 @@ protected:
     void TearDown() override
     {
         stack.reset();
-        account->dispose();
-        ViewsFixture::TearDown();
+        AccountViewsFixture::TearDown();
     }
 
     QString title() const { return stack->currentPage()->findChild<AppBar *>()->title(); }
@@ -116,6 +110,68 @@ TEST_F(TimetableRoutesTest, AllTimetablesOpensTheSelectedClassAndKeepsItsTabOnTh
     back();
     EXPECT_EQ(stack->currentPage(), all);
     EXPECT_EQ(tabs->currentIndex(), 2);
+}
+
+TEST_F(TimetableRoutesTest, EveryTeacherTileOfAManyTeacherSchoolOpensItsTeacher)
+{
+    TimetableSlot school = classes(3);
+    school.school.name = QStringLiteral("Hillside");
+    for (int t = 2; t < 600; ++t)
+        school.teachers.append(Teacher{.id = QStringLiteral("t-%1").arg(t),
+                                       .name = QStringLiteral("Teacher %1").arg(t)});
+    load(school);
+
+    for (const int index : {1, 150, 300, 599}) {
+        SCOPED_TRACE(index);
+        click(tile("teacherTile", index));
+        auto *teachers = qobject_cast<TeacherTimetableScreen *>(stack->currentPage());
+        ASSERT_NE(teachers, nullptr);
+        EXPECT_EQ(teachers->tabSelection().index(), index);
+        auto *tabs = teachers->findChild<ViewTabBar *>();
+        EXPECT_EQ(tabs->currentIndex(), index);
+        EXPECT_EQ(tabs->labels().value(index), school.teachers.at(index).name);
+        back();
+    }
+}
+
+TEST_F(TimetableRoutesTest, BackFromAViewKeepsTheHomeTilesAndUpdatesOnlyWhatChanged)
+{
+    const auto classTiles = home->findChildren<HomeTimetableTile *>(QStringLiteral("classTile"));
+    const auto teacherTiles =
+        home->findChildren<HomeTimetableTile *>(QStringLiteral("teacherTile"));
+    ASSERT_EQ(classTiles.size(), 3);
+    ASSERT_EQ(teacherTiles.size(), 2);
+    const auto texts = [this](const char *name) {
+        QStringList shown;
+        for (const HomeTimetableTile *t : home->findChildren<HomeTimetableTile *>(
+                 QString::fromLatin1(name)))
+            shown << t->tileTitle() + QStringLiteral(" | ") + t->subtitle();
+        return shown;
+    };
+
+    // Nothing changed behind the view: the very same tiles.
+    click(tile("teacherTile", 0));
+    back();
+    EXPECT_EQ(home->findChildren<HomeTimetableTile *>(QStringLiteral("classTile")), classTiles);
+    EXPECT_EQ(home->findChildren<HomeTimetableTile *>(QStringLiteral("teacherTile")),
+              teacherTiles);
+
+    // A class deleted behind the view: its tile goes, the others stay and show the new counts.
+    click(tile("classTile", 0));
+    awaitTask(provider->deleteClass(QStringLiteral("c-2")));
+    back();
+    EXPECT_EQ(texts("classTile"), (QStringList{"Class 1 | 5 days \u00d7 2 periods",
+                                               "Class 3 | 5 days \u00d7 2 periods"}));
+    EXPECT_EQ(texts("teacherTile"), (QStringList{"Ada | 2 periods \u00b7 Class 1, Class 3",
+                                                 "Bo | 1 periods \u00b7 Class 3"}));
+    EXPECT_EQ(home->findChildren<HomeTimetableTile *>(QStringLiteral("classTile")),
+              classTiles.first(2));
+    EXPECT_EQ(home->findChildren<HomeTimetableTile *>(QStringLiteral("teacherTile")),
+              teacherTiles);
+
+    // The kept second tile now opens the class it shows.
+    click(tile("classTile", 1));
+    EXPECT_EQ(title(), QStringLiteral("Class 3 Timetable"));
 }
 
 } // namespace
