@@ -146,6 +146,7 @@ inline TimetableSlot largeSchool(int n, int days, int periods)
                        .subjects = subjects(),
                        .teachers = teachers()};
     const QList<Subject> taught = subjects();
+    slot.school.dayNames.clear();
     for (int d = 0; d < days; ++d)
         slot.school.dayNames.append(QStringLiteral("Day %1").arg(d + 1));
     for (int c = 0; c < n; ++c) {

@@ -1,9 +1,12 @@
 // Renders the four timetable views of a generated school of ten classes and fourteen teachers
 // into PNG files in the folder given as the first argument (default /tmp), for looking at
 // them by eye. With --window it opens the home screen of that school in a window instead, its
-// timetable lists wired as in the app (printing only recorded), to be worked by hand.
+// timetable lists wired as in the app (printing only recorded), to be worked by hand. With
+// --large it renders instead the full table of 60 classes in 33 days scrolled to its middle,
+// and the teachers' timetables of a school of 600 teachers opened on the 301st.
 
 #include "widget_shots.h"
+#include "school_samples.h"
 #include "views_fixture.h"
 
 #include <all_timetables_screen.h>
@@ -21,6 +24,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <view_tab_bar.h>
 
@@ -67,6 +72,50 @@ void describeSchool(SchoolProvider &provider)
     QCoro::waitFor(provider.generateTimetable());
 }
 
+// The large schools' views; each is saved once it has settled.
+bool saveLarge(const QDir &out, const std::shared_ptr<PrintRecord> &record)
+{
+    QTemporaryDir dir;
+    auto store = std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json")));
+    auto provider = SchoolProvider::create(store);
+    TimetableSlot school = samples::largeSchool(60, 33, 10);
+    for (int t = 2; t < 600; ++t)
+        school.teachers.append(Teacher{.id = QStringLiteral("t-%1").arg(t),
+                                       .name = QStringLiteral("Teacher %1").arg(t)});
+    school.id = QStringLiteral("large");
+    school.name = QStringLiteral("Large");
+    school.createdAt = school.updatedAt = QDateTime::currentDateTime();
+    QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson({school})));
+    QCoro::waitFor(store->setString(QStringLiteral("activeSlotId"), school.id));
+    QCoro::waitFor(provider->loadData());
+
+    bool ok = true;
+    {
+        FullTimetableScreen screen(provider, std::nullopt, recordingPrinting(record));
+        screen.resize(1280, 720);
+        screen.show();
+        widget_shots::settle();
+        auto *grid = screen.findChild<TimetableGrid *>();
+        for (QScrollBar *bar : {grid->horizontalScrollBar(), grid->verticalScrollBar()})
+            bar->setValue(bar->maximum() / 2);
+        ok = save(&screen, out, "view_full_large_middle") && ok;
+    }
+    {
+        TeacherTimetableScreen screen(provider, provider->teachers().at(300).id,
+                                      recordingPrinting(record));
+        screen.resize(1280, 720);
+        screen.show();
+        ok = save(&screen, out, "view_teacher_600_on_300") && ok;
+        // The page scrolled down and the week sideways: the days and periods stay in view.
+        screen.findChild<QScrollArea *>()->verticalScrollBar()->setValue(240);
+        QScrollBar *sideways = screen.findChild<TimetableGrid *>()->horizontalScrollBar();
+        sideways->setValue(sideways->maximum() / 2);
+        ok = save(&screen, out, "view_teacher_600_on_300_scrolled") && ok;
+    }
+    provider->dispose();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -77,6 +126,8 @@ int main(int argc, char **argv)
                                                  : QStringLiteral("/tmp"));
     QTemporaryDir dir;
     auto record = std::make_shared<PrintRecord>();
+    if (app.arguments().contains(QStringLiteral("--large")))
+        return saveLarge(out, record) ? 0 : 1;
 
     auto provider = SchoolProvider::create(
         std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json"))),
