@@ -57,7 +57,30 @@ bool TimetableSlot::isOlderThan365DaysAt(const QDateTime &now) const
 
 QString TimetableSlot::dateText(const QDateTime &moment)
 {
-    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    // The local date and time names no zone, and not every moment has a local text that reads
+    // back to it: a year past 9999 or before 1 in this zone (9999-12-31T23:59:59.999Z east of
+    // UTC) is no ISO-8601 date, and in the hour repeated when clocks go back the text names the
+    // later moment. Such a moment is written in UTC instead, or failing that (a year beyond
+    // the four digits even there) with the offset that keeps it in range; every reader of these
+    // texts, older versions included, takes a zone designator.
+    const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+    const QString local = moment.toLocalTime().toString(format);
+    const auto readsBack = [&](const QString &text) {
+        const QDateTime back = QDateTime::fromString(text, Qt::ISODateWithMs);
+        return back.isValid() && back == moment;
+    };
+    if (!moment.isValid() || readsBack(local))
+        return local;
+    const QString utc = moment.toUTC().toString(format) + QLatin1Char('Z');
+    if (readsBack(utc))
+        return utc;
+    constexpr int widestOffsetSeconds = 14 * 60 * 60;
+    for (const int offset : {-widestOffsetSeconds, widestOffsetSeconds}) {
+        const QString shifted = moment.toOffsetFromUtc(offset).toString(Qt::ISODateWithMs);
+        if (readsBack(shifted))
+            return shifted;
+    }
+    return utc;
 }
 
 QDateTime TimetableSlot::parseDateText(const QString &text)
@@ -121,6 +144,22 @@ QString TimetableSlot::listToJson(const QList<TimetableSlot> &list)
     for (const auto &slot : list)
         array.push_back(slot._toJson());
     return json::dump(array);
+}
+
+TimetableSlot::ReadableList TimetableSlot::readableListFromJson(const QString &text)
+{
+    const Json array = json::parse(text);
+    json::requireArray(array, "slots");
+    ReadableList result;
+    result.slots.reserve(qsizetype(array.size()));
+    for (const auto &item : array) {
+        try {
+            result.slots.append(_fromJson(item));
+        } catch (const ModelReadError &) {
+            ++result.unreadable;
+        }
+    }
+    return result;
 }
 
 QList<TimetableSlot> TimetableSlot::listFromJson(const QString &text)
