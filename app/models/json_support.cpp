@@ -81,11 +81,16 @@ QString dump(const Json &value)
 
 Json parse(const QString &text)
 {
+    return parseUtf8(text.toStdString());
+}
+
+Json parseUtf8(const std::string &text)
+{
     // The parser takes a NUL for the end of its input and would accept whatever follows it;
     // a raw NUL is never part of JSON text.
-    if (text.contains(QChar(u'\0')))
+    if (text.find('\0') != std::string::npos)
         throw ModelReadError("not valid JSON: a NUL character in the text");
-    return readDocument(text.toStdString());
+    return readDocument(text);
 }
 
 const Json &requireObject(const Json &value, const char *what)
@@ -110,10 +115,15 @@ bool isMissingOrNull(const Json &object, const char *key)
 
 QString requiredText(const Json &object, const char *key, const char *what)
 {
+    return toQString(requiredUtf8(object, key, what));
+}
+
+const std::string &requiredUtf8(const Json &object, const char *key, const char *what)
+{
     const Json &value = present(object, key, what, "a text");
     if (!value.is_string())
         fail(what, key, "a text");
-    return toQString(value.get_ref<const std::string &>());
+    return value.get_ref<const std::string &>();
 }
 
 QString textOr(const Json &object, const char *key, const QString &fallback, const char *what)

@@ -32,6 +32,7 @@ std::string toStdString(const QString &text);
 QString dump(const Json &value);
 // Parses JSON text; throws ModelReadError for text that is not JSON.
 Json parse(const QString &text);
+Json parseUtf8(const std::string &text);
 
 // Reading rules shared by the models. `what` names the model in error messages.
 // "integer" means a JSON number without fraction or exponent; "number" means any JSON number,
@@ -39,6 +40,8 @@ Json parse(const QString &text);
 const Json &requireObject(const Json &value, const char *what);
 const Json &requireArray(const Json &value, const char *what);
 QString requiredText(const Json &object, const char *key, const char *what);
+// The text as the document holds it, in UTF-8.
+const std::string &requiredUtf8(const Json &object, const char *key, const char *what);
 QString textOr(const Json &object, const char *key, const QString &fallback, const char *what);
 std::optional<QString> optionalText(const Json &object, const char *key, const char *what);
 std::int64_t requiredInteger(const Json &object, const char *key, const char *what);

@@ -1,5 +1,7 @@
 #include "timetable_slot.h"
 
+#include "stored_records_reader.h"
+
 namespace {
 
 constexpr const char *slotWhat = "TimetableSlot";
@@ -10,16 +12,18 @@ constexpr const char *slotFieldKeys[] = {"name",     "createdAt", "updatedAt", "
 TimetableSlot readSlot(const QString &id, const Json &fields)
 {
     const auto text = [&](const char *key) { return json::requiredText(fields, key, slotWhat); };
+    // The data texts are parsed as the document holds them, without a trip through UTF-16.
+    const auto data = [&](const char *key) { return json::parseUtf8(json::requiredUtf8(fields, key, slotWhat)); };
     return TimetableSlot{
         .id = id,
         .name = json::textOr(fields, "name", QStringLiteral("Untitled"), slotWhat),
         .createdAt = TimetableSlot::parseDateText(text("createdAt")),
         .updatedAt = TimetableSlot::parseDateText(text("updatedAt")),
-        .school = School::fromJsonString(text("school")),
-        .classes = SchoolClass::listFromJson(text("classes")),
-        .subjects = Subject::listFromJson(text("subjects")),
-        .teachers = Teacher::listFromJson(text("teachers")),
-        .timetables = ClassTimetable::listFromJson(text("timetables")),
+        .school = School::fromJson(data("school")),
+        .classes = SchoolClass::listFromJsonList(data("classes")),
+        .subjects = Subject::listFromJsonList(data("subjects")),
+        .teachers = Teacher::listFromJsonList(data("teachers")),
+        .timetables = ClassTimetable::listFromJsonList(data("timetables")),
     };
 }
 
@@ -148,6 +152,18 @@ QString TimetableSlot::listToJson(const QList<TimetableSlot> &list)
 
 TimetableSlot::ReadableList TimetableSlot::readableListFromJson(const QString &text)
 {
+    ReadableList read;
+    const auto take = [&](Json &&record) {
+        try {
+            read.slots.append(_fromJson(record));
+        } catch (const ModelReadError &) {
+            ++read.unreadable;
+        }
+    };
+    if (json::readStoredRecords(text, take))
+        return read;
+
+    // Not a plain list of records: read by the general parser, which also tells what is wrong.
     const Json array = json::parse(text);
     json::requireArray(array, "slots");
     ReadableList result;
