@@ -215,6 +215,14 @@ OrderedMap<std::int64_t> numberMapOr(const Json &object, const char *key, const 
     return result;
 }
 
+QString TextInterner::text(const std::string &utf8)
+{
+    const auto it = m_texts.find(utf8);
+    if (it != m_texts.end())
+        return it->second;
+    return m_texts.emplace(utf8, toQString(utf8)).first->second;
+}
+
 Json textOrNull(const std::optional<QString> &text)
 {
     return text ? Json(toStdString(*text)) : Json(nullptr);

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 // JSON values keep the order of their keys, so that written text follows the models' field order.
 using Json = nlohmann::ordered_json;
@@ -51,6 +53,17 @@ std::int64_t numberAsInteger(const Json &value, const QString &where);
 QStringList textListOr(const Json &object, const char *key, const char *what);
 OrderedMap<std::int64_t> numberMapOr(const Json &object, const char *key, const char *what);
 bool isMissingOrNull(const Json &object, const char *key);
+
+// Gives equal texts one shared string: the cells of a school's timetables name the same few
+// subjects and teachers hundreds of thousands of times.
+class TextInterner
+{
+public:
+    QString text(const std::string &utf8);
+
+private:
+    std::unordered_map<std::string, QString> m_texts;
+};
 
 Json textOrNull(const std::optional<QString> &text);
 // Adds a member to a JSON object without looking for the key first, which the object's own
