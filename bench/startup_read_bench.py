@@ -42,11 +42,12 @@ def main():
         path = os.path.join(folder, "preferences.json")
         subprocess.run([program, "--write-store=" + path], check=True)
 
-        # One fresh process per reading, so that each peak memory figure holds one reading only.
-        python = [python_reading(path) for _ in range(repetitions)]
-        ours = []
+        # One fresh process per reading, so that each peak memory figure holds one reading only;
+        # the two readers take turns, so that both meet the same load of the machine.
         report = os.path.join(folder, "report.json")
+        python, ours = [], []
         for _ in range(repetitions):
+            python.append(python_reading(path))
             subprocess.run(
                 [program, "--store=" + path, "--benchmark_out=" + report, "--benchmark_out_format=json"],
                 check=True, capture_output=True)
@@ -55,14 +56,18 @@ def main():
             ours.append((run["real_time"] / 1000.0, run["peak_rss_mb"]))
 
         size = os.path.getsize(path) / 1e6
-    py_time, py_memory = median([t for t, _ in python]), max(m for _, m in python)
-    our_time, our_memory = median([t for t, _ in ours]), max(m for _, m in ours)
-    print(f"file: {size:.1f} MB, {repetitions} readings each, median time, highest peak memory")
-    print(f"{'reader':<40}{'time (s)':>10}{'peak memory (MB)':>20}")
-    print(f"{'Python json.load':<40}{py_time:>10.3f}{py_memory:>20.1f}")
-    print(f"{'start-up read (file to working copy)':<40}{our_time:>10.3f}{our_memory:>20.1f}")
-    print(f"{'ratio':<40}{our_time / py_time:>10.2f}{our_memory / py_memory:>20.2f}")
-
+    py_times, our_times = [t for t, _ in python], [t for t, _ in ours]
+    py_memory, our_memory = max(m for _, m in python), max(m for _, m in ours)
+    # The ratio of each turn's pair, whose two readings met about the same load.
+    pair_ratio = median([o / p for p, o in zip(py_times, our_times)])
+    print(f"file: {size:.1f} MB, {repetitions} readings each; times in seconds, highest peak memory")
+    print(f"{'reader':<40}{'median':>9}{'best':>9}{'peak memory (MB)':>20}")
+    print(f"{'Python json.load':<40}{median(py_times):>9.3f}{min(py_times):>9.3f}{py_memory:>20.1f}")
+    print(f"{'start-up read (file to working copy)':<40}{median(our_times):>9.3f}{min(our_times):>9.3f}"
+          f"{our_memory:>20.1f}")
+    print(f"{'ratio':<40}{median(our_times) / median(py_times):>9.2f}{min(our_times) / min(py_times):>9.2f}"
+          f"{our_memory / py_memory:>20.2f}")
+    print(f"median ratio of the turns' pairs: {pair_ratio:.2f}")
 
 if __name__ == "__main__":
     main()
