@@ -39,12 +39,12 @@ struct Setup
     HomeScreen *home = nullptr;
     std::unique_ptr<NavigationStack> stack;
 
-    explicit Setup(const large_school::Shape &shape = large_school::sixtyClasses,
+    explicit Setup(const TimetableSlot &school = large_school::largeSchool(),
                    bool generated = false)
     {
         auto store = std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json")));
-        QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson(
-                                                                     {large_school::largeSchool(shape)})));
+        QCoro::waitFor(
+            store->setString(QStringLiteral("slots"), TimetableSlot::listToJson({school})));
         QCoro::waitFor(store->setString(QStringLiteral("activeSlotId"), QStringLiteral("slot-0")));
         provider = SchoolProvider::create(store, SchoolProviderSettings{.generationPause = {}});
         QCoro::waitFor(provider->loadData());
@@ -144,17 +144,20 @@ void BM_OpenClassDialog(benchmark::State &state)
 }
 BENCHMARK(BM_OpenClassDialog)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
-const large_school::Shape &shapeOf(const benchmark::State &state)
+// The benchmark's argument is the number of classes: the large school's 60, or the 300 of the
+// largest schools seen, in 33 days.
+TimetableSlot schoolOf(const benchmark::State &state)
 {
-    return state.range(0) == large_school::threeHundredClasses.classes
-               ? large_school::threeHundredClasses
-               : large_school::sixtyClasses;
+    if (state.range(0) == large_school::kLargestSchool.classes)
+        return large_school::slotOf(large_school::schoolOf(large_school::kLargestSchool),
+                                    QStringLiteral("Largest School"));
+    return large_school::largeSchool();
 }
 
 // Back from a page that changed nothing: the home screen shows again and paints.
 void BM_BackToHome(benchmark::State &state)
 {
-    Setup setup(shapeOf(state), true);
+    Setup setup(schoolOf(state), true);
     for (auto _ : state) {
         state.PauseTiming();
         setup.stack->push(new QWidget);
@@ -170,7 +173,7 @@ BENCHMARK(BM_BackToHome)->Arg(60)->Arg(300)->Unit(benchmark::kMillisecond)->Repe
 // From the press of the generate button to the painted button that reads "Generating...".
 void BM_GeneratingShown(benchmark::State &state)
 {
-    Setup setup(shapeOf(state), true);
+    Setup setup(schoolOf(state), true);
     auto *button = setup.home->findChild<HomeGenerateButton *>();
     for (auto _ : state) {
         button->click();
