@@ -56,8 +56,11 @@ struct Setup
         }
         QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson(five)));
         QCoro::waitFor(store->setString(QStringLiteral("activeSlotId"), five.first().id));
-        provider = SchoolProvider::create(std::make_shared<KeyValueStore>(path));
+        auto measured = std::make_shared<KeyValueStore>(path);
+        provider = SchoolProvider::create(measured);
         QCoro::waitFor(provider->loadData());
+        // The holder prepares its first save after loading; a save is measured once that is done.
+        measured->finishWrites();
     }
 };
 

@@ -56,6 +56,8 @@ QCoro::Task<> SchoolProvider::loadData()
 
     if (const std::optional<TimetableSlot> active = activeSlot()) {
         _fillFromSlot(*active);
+        // The first save then encodes only what it changed, as every later one does.
+        m_store->runInTurn([encoder = m_slotEncoder, slots = m_slots] { encoder->encode(slots); });
     } else if (m_store->getString(olderSchoolKey)) {
         _readOlderKeys();
         if (!m_school.name.isEmpty()) {

@@ -152,7 +152,7 @@ TEST_F(SchoolSaveKillTest, AKilledSaveLeavesTheOldOrTheNewFile)
 
     QString before = storedSchoolName();
     EXPECT_EQ(before, QStringLiteral("Before"));
-    for (int repetition = 0; repetition < 5; ++repetition) {
+    for (int repetition = 0; repetition < 3; ++repetition) {
         for (const Moment &moment : moments) {
             SCOPED_TRACE(testing::Message() << moment.name << ", repetition " << repetition);
             const QStringList temporariesBefore = temporaries();

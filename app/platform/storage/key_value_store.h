@@ -88,6 +88,10 @@ public:
     // answers that file's path. Queued like a write. Throws KeyValueStoreError when it cannot.
     QCoro::Task<QString> keepValueAside(QString key);
 
+    // Runs work on the writing thread in its turn among the writes, for work that the writes
+    // that follow will need (it must only use what it owns, as a ValueMaker does).
+    QCoro::Task<> runInTurn(std::function<void()> work);
+
     // Blocks until every queued write has been written.
     void finishWrites();
 
@@ -119,6 +123,7 @@ private:
     static void runWriter(std::shared_ptr<Shared> shared);
     static void writeTogether(Shared &shared, const QList<std::shared_ptr<Job>> &jobs);
     static void keepCopy(Shared &shared, Job &job);
+    static void runWork(Job &job);
     static QList<QByteArray> fileText(Entries &entries);
 
     QString m_filePath;

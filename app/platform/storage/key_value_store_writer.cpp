@@ -82,11 +82,13 @@ struct KeyValueStore::Job
     enum class Kind
     {
         Write,
-        KeepCopy
+        KeepCopy,
+        Work
     };
     Kind kind = Kind::Write;
     QList<Change> changes;
     QString key;
+    std::function<void()> work;
 
     // Set on the writing thread before the completion is posted, read on the owner's thread
     // once it has arrived.
@@ -203,6 +205,14 @@ QCoro::Task<QString> KeyValueStore::keepValueAside(QString key)
     return awaitKeptCopy(enqueue(std::move(job)));
 }
 
+QCoro::Task<> KeyValueStore::runInTurn(std::function<void()> work)
+{
+    auto job = std::make_shared<Job>();
+    job->kind = Job::Kind::Work;
+    job->work = std::move(work);
+    return awaitJob(enqueue(std::move(job)));
+}
+
 void KeyValueStore::finishWrites()
 {
     std::unique_lock lock(m_shared->mutex);
@@ -237,7 +247,7 @@ void KeyValueStore::runWriter(std::shared_ptr<Shared> shared)
         shared->wake.wait(lock, [&] { return !shared->queue.empty() || shared->stopping; });
         if (shared->queue.empty())
             return;
-        // A copy stands alone; the writes queued one after another are written together.
+        // Copies and work stand alone; the writes queued one after another are written together.
         QList<std::shared_ptr<Job>> batch{shared->queue.front()};
         shared->queue.pop_front();
         while (batch.first()->kind == Job::Kind::Write && !shared->queue.empty() &&
@@ -248,13 +258,21 @@ void KeyValueStore::runWriter(std::shared_ptr<Shared> shared)
         shared->busy = true;
         lock.unlock();
 
-        if (batch.first()->kind == Job::Kind::KeepCopy)
-            keepCopy(*shared, *batch.first());
-        else
+        switch (batch.first()->kind) {
+        case Job::Kind::Write:
             writeTogether(*shared, batch);
+            break;
+        case Job::Kind::KeepCopy:
+            keepCopy(*shared, *batch.first());
+            break;
+        case Job::Kind::Work:
+            runWork(*batch.first());
+            break;
+        }
         for (const std::shared_ptr<Job> &job : batch) {
             // What the changes hold is let go here rather than on the owner's thread.
             job->changes.clear();
+            job->work = nullptr;
             QMetaObject::invokeMethod(
                 shared->context,
                 [job] {
@@ -338,6 +356,15 @@ void KeyValueStore::keepCopy(Shared &shared, Job &job)
                                              value.toUtf8(), maxKeptAsideNames);
     } catch (const KeyValueStoreError &error) {
         job.error = std::make_exception_ptr(KeyValueStoreError(error.what(), error.reason(), ++shared.attempts));
+    }
+}
+
+void KeyValueStore::runWork(Job &job)
+{
+    try {
+        job.work();
+    } catch (...) {
+        job.error = std::current_exception();
     }
 }
 
