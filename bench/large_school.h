@@ -3,7 +3,6 @@
 #include <timetable_slot.h>
 
 #include <QDateTime>
-#include <QStringList>
 
 // The large school of the benchmarks: 60 classes, 120 teachers, 15 subjects, a week of six days
 // of ten periods, every class filling about 90 % of its week.
@@ -21,48 +20,36 @@ constexpr int periodsPerClass = 54;
 inline QString subjectId(int s) { return QStringLiteral("subject-%1").arg(s); }
 inline QString teacherId(int t) { return QStringLiteral("teacher-%1").arg(t); }
 
-// The shape of a benchmark school. Class c takes 12 to 15 subjects, starting at subject c, each
-// from one of that subject's teachers, sharing the class's periods among them.
-struct Shape
-{
-    QString name;
-    int classes;
-    int subjects;
-    int teachersPerSubject;
-    QStringList dayNames;
-    int periodsPerDay;
-    int periodsPerClass;
-};
-
-// The same school on every run.
-inline TimetableSlot schoolOf(const Shape &shape)
+// The same large school on every run: class c takes 12 to 15 subjects, starting at subject c,
+// each from one of that subject's eight teachers, sharing the week's periods among them.
+inline TimetableSlot largeSchool()
 {
     TimetableSlot slot{
         .id = QStringLiteral("slot-0"),
-        .name = shape.name,
+        .name = QStringLiteral("Large School"),
         .createdAt = QDateTime::currentDateTime(),
         .updatedAt = QDateTime::currentDateTime(),
-        .school = School{.name = shape.name,
-                         .numberOfDays = shape.dayNames.size(),
-                         .periodsPerDay = shape.periodsPerDay,
-                         .dayNames = shape.dayNames},
+        .school = School{.name = QStringLiteral("Large School"),
+                         .numberOfDays = days,
+                         .periodsPerDay = periodsPerDay,
+                         .dayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat"}},
     };
-    for (int s = 0; s < shape.subjects; ++s)
+    for (int s = 0; s < subjectCount; ++s)
         slot.subjects.append(Subject{.id = subjectId(s), .name = QStringLiteral("Subject %1").arg(s)});
-    for (int t = 0; t < shape.subjects * shape.teachersPerSubject; ++t) {
-        const int s = t / shape.teachersPerSubject;
+    for (int t = 0; t < teacherCount; ++t) {
+        const int s = t / teachersPerSubject;
         slot.teachers.append(Teacher{.id = teacherId(t),
                                      .name = QStringLiteral("Teacher %1").arg(t),
                                      .subjectIds = {subjectId(s)},
                                      .subjectCapacities = {{subjectId(s), 40}}});
     }
-    for (int c = 0; c < shape.classes; ++c) {
+    for (int c = 0; c < classCount; ++c) {
         const int taken = 12 + c % 4;
         SchoolClass schoolClass{.id = QStringLiteral("class-%1").arg(c), .name = QStringLiteral("Class %1").arg(c)};
         for (int k = 0; k < taken; ++k) {
-            const int s = (c + k) % shape.subjects;
-            const int periods = shape.periodsPerClass / taken + (k < shape.periodsPerClass % taken ? 1 : 0);
-            const int t = s * shape.teachersPerSubject + c % shape.teachersPerSubject;
+            const int s = (c + k) % subjectCount;
+            const int periods = periodsPerClass / taken + (k < periodsPerClass % taken ? 1 : 0);
+            const int t = s * teachersPerSubject + c % teachersPerSubject;
             schoolClass.subjectAssignments.insert(subjectId(s), {SubjectTeacherSlot{teacherId(t), periods}});
         }
         slot.classes.append(schoolClass);
@@ -70,32 +57,98 @@ inline TimetableSlot schoolOf(const Shape &shape)
     return slot;
 }
 
-// The large school: eight teachers a subject, six days.
-inline TimetableSlot largeSchool()
+// The size of a benchmark school. Class c takes 12 to 15 subjects starting at subject c, shares
+// its periods among them, and the first of its subjects is split between two teachers; the
+// teachers of a subject take its classes in turn.
+struct SchoolShape
 {
-    return schoolOf(Shape{.name = QStringLiteral("Large School"),
-                          .classes = classCount,
-                          .subjects = subjectCount,
-                          .teachersPerSubject = teachersPerSubject,
-                          .dayNames = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat"},
-                          .periodsPerDay = periodsPerDay,
-                          .periodsPerClass = periodsPerClass});
-}
+    int classes;
+    int subjects;
+    int teachersPerSubject;
+    int days;
+    int periodsPerDay;
+    // Periods of class c: `periodsPerClass`, one fewer for `shortClassesInTen` of every ten.
+    int periodsPerClass;
+    int shortClassesInTen;
+};
 
-// The largest schools seen: 300 classes in 33 days of 10 periods, 38 teachers a subject, about
-// 36 periods a class.
-inline TimetableSlot largestSchool()
+// About 90 % of the 60 cells of a week.
+constexpr SchoolShape kLargeSchool{.classes = 60,
+                                   .subjects = 15,
+                                   .teachersPerSubject = 8,
+                                   .days = 6,
+                                   .periodsPerDay = 10,
+                                   .periodsPerClass = 54,
+                                   .shortClassesInTen = 0};
+
+// The largest schools seen: 300 classes with about 10,700 periods in 33 days of 10 periods,
+// each teacher in about eight classes.
+constexpr SchoolShape kLargestSchool{.classes = 300,
+                                     .subjects = 15,
+                                     .teachersPerSubject = 38,
+                                     .days = 33,
+                                     .periodsPerDay = 10,
+                                     .periodsPerClass = 36,
+                                     .shortClassesInTen = 3};
+
+struct BenchSchool
 {
-    QStringList dayNames;
-    for (int d = 0; d < 33; ++d)
-        dayNames.append(QStringLiteral("Day %1").arg(d + 1));
-    return schoolOf(Shape{.name = QStringLiteral("Largest School"),
-                          .classes = 300,
-                          .subjects = subjectCount,
-                          .teachersPerSubject = 38,
-                          .dayNames = dayNames,
-                          .periodsPerDay = periodsPerDay,
-                          .periodsPerClass = 36});
+    School school;
+    QList<Subject> subjects;
+    QList<Teacher> teachers;
+    QList<SchoolClass> classes;
+};
+
+// Deterministic, so that every run measures the same school.
+inline BenchSchool schoolOf(const SchoolShape &shape)
+{
+    BenchSchool data;
+    data.school.name = QStringLiteral("Benchmark School");
+    data.school.numberOfDays = shape.days;
+    data.school.periodsPerDay = shape.periodsPerDay;
+    data.school.dayNames.clear();
+    for (int d = 0; d < shape.days; ++d)
+        data.school.dayNames.append(QStringLiteral("Day %1").arg(d + 1));
+
+    for (int s = 0; s < shape.subjects; ++s)
+        data.subjects.append(Subject{.id = QStringLiteral("subject-%1").arg(s),
+                                     .name = QStringLiteral("S%1").arg(s),
+                                     .periodsPerWeek = 3,
+                                     .colorIndex = s});
+    for (int t = 0; t < shape.subjects * shape.teachersPerSubject; ++t)
+        data.teachers.append(Teacher{.id = QStringLiteral("teacher-%1").arg(t),
+                                     .name = QStringLiteral("T%1").arg(t),
+                                     .subjectIds = {},
+                                     .subjectCapacities = {}});
+
+    const auto teacherId = [&](int subject, int slot) {
+        return QStringLiteral("teacher-%1")
+            .arg(subject * shape.teachersPerSubject + slot % shape.teachersPerSubject);
+    };
+    for (int c = 0; c < shape.classes; ++c) {
+        const int shareCount = 12 + c % 4;
+        const int total = shape.periodsPerClass - (c % 10 < shape.shortClassesInTen ? 1 : 0);
+        SubjectAssignments assignments;
+        for (int i = 0; i < shareCount; ++i) {
+            const int subject = (c + i) % shape.subjects;
+            const int periods = total / shareCount + (i < total % shareCount ? 1 : 0);
+            QList<SubjectTeacherSlot> slots;
+            if (i == 0) {
+                slots.append(SubjectTeacherSlot{.teacherId = teacherId(subject, c),
+                                                .periods = periods - periods / 2});
+                slots.append(SubjectTeacherSlot{.teacherId = teacherId(subject, c + 1),
+                                                .periods = periods / 2});
+            } else {
+                slots.append(
+                    SubjectTeacherSlot{.teacherId = teacherId(subject, c), .periods = periods});
+            }
+            assignments.insert(data.subjects[subject].id, slots);
+        }
+        data.classes.append(SchoolClass{.id = QStringLiteral("class-%1").arg(c),
+                                        .name = QStringLiteral("Class %1").arg(c),
+                                        .subjectAssignments = assignments});
+    }
+    return data;
 }
 
 } // namespace large_school

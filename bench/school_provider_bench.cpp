@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -29,7 +30,20 @@ public:
 namespace {
 
 using large_school::largeSchool;
-using large_school::largestSchool;
+
+// The 300-class school of 33 days, before generation.
+TimetableSlot largestSchool()
+{
+    const large_school::BenchSchool data = large_school::schoolOf(large_school::kLargestSchool);
+    return TimetableSlot{.id = QStringLiteral("slot-0"),
+                         .name = QStringLiteral("Largest School"),
+                         .createdAt = QDateTime::currentDateTime(),
+                         .updatedAt = QDateTime::currentDateTime(),
+                         .school = data.school,
+                         .classes = data.classes,
+                         .subjects = data.subjects,
+                         .teachers = data.teachers};
+}
 
 // A holder whose store has five full slots of the given school, the first one active.
 struct Setup

@@ -205,6 +205,8 @@ private:
 
     bool m_unreadableSlotsStored = false;
     bool m_storeFailing = false;
+    // Writes of the local store that have not completed; what follows them has not started yet.
+    int m_storeWritesUnderWay = 0;
     // The failed attempt last told: saves written together fail together and are told once.
     quint64 m_toldAttempt = 0;
     StoreFailureListener m_storeFailureListener;

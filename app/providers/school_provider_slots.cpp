@@ -33,7 +33,16 @@ QCoro::Task<> SchoolProvider::loadData()
     const auto self = shared_from_this();
     if (const std::optional<QString> stored = m_store->getString(slotsKey)) {
         try {
-            m_slots = TimetableSlot::listFromJson(*stored);
+            TimetableSlot::ReadableList readable = TimetableSlot::readableListFromJson(*stored);
+            m_slots = std::move(readable.slots);
+            if (readable.unreadable > 0) {
+                // Like a list that cannot be read at all, the stored text is copied aside before
+                // the first save replaces it, unreadable records and all.
+                m_unreadableSlotsStored = true;
+                std::printf("[SchoolProvider] %lld stored slot(s) could not be read; starting with the other %lld\n",
+                            static_cast<long long>(readable.unreadable), static_cast<long long>(m_slots.size()));
+                std::fflush(stdout);
+            }
         } catch (const std::exception &) {
             // The stored text stays until the next save, which replaces it only once it is
             // copied aside; the copy is made now, beside the rest of the load.
@@ -166,12 +175,18 @@ void SchoolProvider::_tellKeptAside(const QString &path)
 QCoro::Task<> SchoolProvider::_writeStore(QList<KeyValueStore::Change> changes, SaveKind kind)
 {
     const auto self = shared_from_this();
+    ++m_storeWritesUnderWay;
     try {
         co_await m_store->write(std::move(changes));
     } catch (const KeyValueStoreError &error) {
+        --m_storeWritesUnderWay;
         _storeWriteFailed(error, kind);
         throw;
+    } catch (...) {
+        --m_storeWritesUnderWay;
+        throw;
     }
+    --m_storeWritesUnderWay;
     m_storeFailing = false;
 }
 

@@ -1,7 +1,9 @@
 #include "key_value_store.h"
 
 #include "store_files.h"
+#include "store_file_reader.h"
 
+#include <QDir>
 #include <QFile>
 #include <QObject>
 #include <QStandardPaths>
@@ -13,7 +15,6 @@
 #include <cstdio>
 
 namespace {
-
 
 void log(const QString &line)
 {
@@ -68,8 +69,17 @@ void KeyValueStore::load()
         return;
     }
 
-    // Parser messages quote the file's text, so only a fixed reason is ever logged. The parser
-    // takes a NUL for the end of its input, and JSON text never holds a raw one.
+    if (const std::optional<QMap<QString, QString>> values = readStoreFileText(bytes)) {
+        Entries entries;
+        for (auto it = values->cbegin(); it != values->cend(); ++it)
+            entries.insert(it.key(), makeEntry(it.value()));
+        m_entries = std::move(entries);
+        return;
+    }
+
+    // Anything else goes through a general parser, which also tells why a file cannot be read.
+    // Parser messages quote the file's text, so only a fixed reason is ever logged. The parser takes a NUL for the end of its
+    // input, and JSON text never holds a raw one.
     const auto document =
         bytes.contains('\0')
             ? nlohmann::json(nlohmann::json::value_t::discarded)
