@@ -144,6 +144,11 @@ struct OlderCase
     QString timetableClass; // the class id of the single timetable read, when one is
 };
 
+void PrintTo(const OlderCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class FirebaseServiceOlderDataTest : public FirebaseServiceTest, public ::testing::WithParamInterface<OlderCase>
 {
 };
@@ -246,6 +251,11 @@ struct ProfileCase
     std::optional<QVariantMap> document; // none: no user document
     std::optional<UserAccount> expected;
 };
+
+void PrintTo(const ProfileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class FirebaseServiceProfileTest : public FirebaseServiceTest, public ::testing::WithParamInterface<ProfileCase>
 {

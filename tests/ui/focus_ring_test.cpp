@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ControlCase
@@ -26,6 +28,11 @@ struct ControlCase
     // Makes the control inside page and returns it.
     std::function<QWidget *(QWidget *page)> make;
 };
+
+void PrintTo(const ControlCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class FocusRingTest : public ::testing::TestWithParam<ControlCase>
 {

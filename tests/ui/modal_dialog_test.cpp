@@ -19,6 +19,8 @@
 #include "await_task.h"
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // A window holding a navigation stack two pages deep, so that a key which leaked through the
@@ -108,6 +110,11 @@ struct AnswerCase
     std::function<void(ModalDialogTest &, ModalDialog *)> act;
     int expected;
 };
+
+void PrintTo(const AnswerCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ModalDialogAnswerTest : public ModalDialogTest,
                               public ::testing::WithParamInterface<AnswerCase>

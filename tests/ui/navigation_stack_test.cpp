@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 QWidget *pageWithBar(const QString &title)
@@ -106,6 +108,11 @@ struct BackGesture
     const char *name;
     std::function<void(QWidget *page)> perform;
 };
+
+void PrintTo(const BackGesture &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class NavigationBackGestureTest : public NavigationStackTest,
                                   public ::testing::WithParamInterface<BackGesture>

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -58,6 +60,11 @@ struct KindCase
     SnackBar::Kind kind;
     QRgb colour;
 };
+
+void PrintTo(const KindCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class SnackBarKindTest : public SnackBarTest, public ::testing::WithParamInterface<KindCase>
 {
