@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "home_screen_fixture.h"
 
 #include "circular_progress.h"
@@ -175,7 +176,8 @@ TEST_F(HomeScreenGenerationTest, NoMessageWhenTheScreenIsGoneBeforeTheGeneration
 
     screen.reset();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !provider->isGenerating(); }, waitLimitMs));
-    QTest::qWait(50);
+    // No message may follow for the screen that is gone: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(50));
 
     EXPECT_EQ(SnackBar::current(&window), nullptr);
     EXPECT_EQ(provider->timetables().size(), 2);

@@ -59,11 +59,12 @@ TEST_P(HomeScreenWidthTest, NothingIsCutOffAtThisWidth)
     screen->setParent(&window);
     screen->setGeometry(0, 0, GetParam(), 900);
     window.show();
-    QTest::qWait(20);
     ASSERT_EQ(screen->width(), GetParam());
 
     auto *scroll = child<QScrollArea>(QStringLiteral("homeScroll"));
     ASSERT_NE(scroll, nullptr);
+    // The layout settles over a few turns of the event loop.
+    static_cast<void>(QTest::qWaitFor([&] { return widgetChecks::cutOff(scroll, screen.get()).isEmpty(); }, 5000));
     EXPECT_EQ(widgetChecks::cutOff(scroll, screen.get()).join(QStringLiteral(", ")).toStdString(),
               "");
     EXPECT_GT(scroll->widget()->findChildren<HomeTimetableTile *>().size(), 2);

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "setup_screen_fixture.h"
 
 #include "capacity_bar.h"
@@ -122,7 +123,8 @@ TEST_F(ClassesScreenTest, AddsAtTheEndAndEditsInPlace)
     EXPECT_EQ(block(maths)->periodsChip()->text(), QStringLiteral("2 periods"));
     typeName(dialog(), QStringLiteral("   "));
     click(dialog()->saveButton());
-    QTest::qWait(30);
+    // A blank name keeps the dialog and stores nothing, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(30));
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(provider->classes().size(), 2);
 
@@ -374,7 +376,10 @@ TEST_P(ClassDeleteTest, OnlyTheConfirmingButtonDeletesAndOnlyItsOwnTimetable)
               QStringLiteral("Delete \"7A\"? Its timetable will also be removed."));
     GetParam().give(confirm);
     ASSERT_TRUE(waitForDialogsToClose());
-    QTest::qWait(20);
+    if (GetParam().yes)
+        EXPECT_TRUE(waitUntil([&] { return cards(screen).size() == 1; }));
+    else
+        letTimePass(std::chrono::milliseconds(50)); // any other answer deletes nothing, ever
 
     if (GetParam().yes) {
         EXPECT_EQ(cardTexts(screen), QStringList{QStringLiteral("7B | 1 / 2 subjects assigned")});

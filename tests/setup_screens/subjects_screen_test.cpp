@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "setup_screen_fixture.h"
 
 #include "color_swatches.h"
@@ -67,7 +68,8 @@ TEST_F(SubjectsScreenTest, ABlankNameKeepsTheDialogOpenAndStoresNothing)
     FormDialog *dialog = formDialog();
     typeName(dialog, QStringLiteral("   "));
     click(dialog->saveButton());
-    QTest::qWait(50);
+    // A blank name keeps the dialog and stores nothing, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(50));
     EXPECT_EQ(formDialog(), dialog);
     EXPECT_TRUE(provider->subjects().isEmpty());
 }
@@ -209,7 +211,10 @@ TEST_P(SubjectDeleteTest, OnlyTheConfirmingButtonDeletes)
               QStringLiteral("Delete \"Maths\"? This will affect teacher and class assignments."));
     GetParam().give(dialog);
     ASSERT_TRUE(waitForDialogsToClose());
-    QTest::qWait(20);
+    if (GetParam().yes)
+        EXPECT_TRUE(waitUntil([&] { return cards(screen).size() == 1; }));
+    else
+        letTimePass(std::chrono::milliseconds(50)); // any other answer deletes nothing, ever
 
     if (GetParam().yes) {
         EXPECT_EQ(cardTexts(screen), QStringList{QStringLiteral("Art | 3 periods / week")});

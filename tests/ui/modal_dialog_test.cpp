@@ -253,7 +253,12 @@ TEST_F(ModalDialogTest, StaysCentredAndInsideTheWindowAndScrollsATallBody)
     for (const QSize size : {QSize(320, 260), QSize(1000, 800), QSize(260, 200)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         stack->resize(size);
-        QTest::qWait(1);
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                return dialog->geometry() == stack->rect() &&
+                       stack->rect().contains(dialog->surfaceGeometry());
+            },
+            5000));
         EXPECT_EQ(dialog->geometry(), stack->rect());
         const QRect surface = dialog->surfaceGeometry();
         EXPECT_TRUE(stack->rect().contains(surface)) << surface.x() << "," << surface.y() << " "
@@ -272,6 +277,7 @@ TEST_F(ModalDialogTest, StaysCentredAndInsideTheWindowAndScrollsATallBody)
     auto *last = new QLineEdit;
     dialog->bodyLayout()->addWidget(last);
     stack->resize(320, 260);
+    // One pass of the event loop for the layout the resize posts; it waits for no time to pass.
     QTest::qWait(1);
     auto *scroll = dialog->findChild<QScrollArea *>();
     save->setFocus();
