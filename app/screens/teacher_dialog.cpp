@@ -73,7 +73,7 @@ public:
     _TeacherSubjectRow(const Subject &subject, QWidget *parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("subjectRow"));
-        check = new RowCheckBox(subject.name, this);
+        check = new RowCheckBox(Style::buttonText(subject.name), this);
         check->setObjectName(QStringLiteral("subjectCheck"));
         check->setIcon(QIcon(badge::dot(QColor::fromRgba(subject.color()), dotSize)));
         check->setIconSize(QSize(dotSize, dotSize));
@@ -120,6 +120,8 @@ _TeacherDialog::_TeacherDialog(QWidget *anchor, std::shared_ptr<SchoolProvider> 
         _selected = teacher->subjectIds;
         _capacities = teacher->subjectCapacities;
     }
+    _openedSelected = _selected;
+    _openedCapacities = _capacities;
 
     auto *heading = new QLabel(QStringLiteral("Subjects they can teach:"));
     heading->setTextFormat(Qt::PlainText);
@@ -156,6 +158,12 @@ _TeacherDialog::_TeacherDialog(QWidget *anchor, std::shared_ptr<SchoolProvider> 
 _TeacherDialog::~_TeacherDialog()
 {
     _provider->removeListener(_listenerId);
+}
+
+bool _TeacherDialog::hasUnsavedEdits() const
+{
+    return FormDialog::hasUnsavedEdits() || _selected != _openedSelected ||
+           _capacities != _openedCapacities;
 }
 
 std::int64_t _TeacherDialog::week() const

@@ -22,6 +22,8 @@ class QVBoxLayout;
 //   page's shortcuts (such as Escape or Alt+Left for back) do not fire;
 // - Escape rejects it; Return and Enter click a focused button, and anywhere else click the
 //   default button, if one is set and enabled;
+// - Escape and a click on the scrim first ask "Discard your changes?" while the dialog holds
+//   edits (hasUnsavedEdits); its own buttons close it without asking;
 // - it stays centred as the window resizes, never wider or taller than the window; a body
 //   too tall for the window scrolls, with the title and buttons kept in view.
 //
@@ -97,6 +99,9 @@ public:
     // The dialog's surface, in the dialog's coordinates.
     QRect surfaceGeometry() const;
 
+    // Whether closing the dialog now would throw away something the user entered; none here.
+    virtual bool hasUnsavedEdits() const { return false; }
+
 Q_SIGNALS:
     void finished(int result);
     void accepted();
@@ -114,6 +119,8 @@ protected:
 
 private:
     void _place();
+    // Escape, a click beside the surface: rejects, after asking when there are edits.
+    void _dismiss();
     // The controls that Tab visits, in focus-chain order.
     QList<QWidget *> _focusableControls() const;
     bool _isTopDialog() const;
@@ -133,5 +140,6 @@ private:
     QPointer<QWidget> _focusBefore;
     bool _open = false;
     bool _pressedOnScrim = false;
+    QPointer<ModalDialog> _discardQuestion;
     int _result = Rejected;
 };

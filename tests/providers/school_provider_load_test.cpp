@@ -2,6 +2,7 @@
 #include "await_task.h"
 
 #include <QDir>
+#include <QTest>
 
 #include <algorithm>
 
@@ -99,7 +100,7 @@ TEST_F(SchoolProviderSlotsTest, UnreadableOlderValueStopsTheLoadWithItsError)
         EXPECT_TRUE(store->getString(key).has_value()) << key.toStdString();
 }
 
-TEST_F(SchoolProviderSlotsTest, UnreadableSlotsCountAsEmptyAndStayStored)
+TEST_F(SchoolProviderSlotsTest, UnreadableSlotsAreLeftOutAndStayStored)
 {
     Json badDate = schoolSlot()._toJson();
     badDate["createdAt"] = "not a date";
@@ -109,12 +110,13 @@ TEST_F(SchoolProviderSlotsTest, UnreadableSlotsCountAsEmptyAndStayStored)
     {
         const char *name;
         QString text;
+        qsizetype readable; // the records that load
     } cases[] = {
-        {"not JSON", QStringLiteral("[{")},
-        {"not an array", QStringLiteral("{}")},
-        {"an element that is not an object", QStringLiteral("[1]")},
-        {"an invalid date", json::dump(Json::array({schoolSlot()._toJson(), badDate}))},
-        {"a missing id", json::dump(Json::array({noId}))},
+        {"not JSON", QStringLiteral("[{"), 0},
+        {"not an array", QStringLiteral("{}"), 0},
+        {"an element that is not an object", QStringLiteral("[1]"), 0},
+        {"an invalid date beside a good record", json::dump(Json::array({schoolSlot()._toJson(), badDate})), 1},
+        {"a missing id", json::dump(Json::array({noId})), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,17 +126,69 @@ TEST_F(SchoolProviderSlotsTest, UnreadableSlotsCountAsEmptyAndStayStored)
         }
         const auto provider = makeProvider(openStore());
         awaitTask(provider->loadData());
-        EXPECT_TRUE(provider->slots().isEmpty());
-        EXPECT_EQ(provider->activeSlotId(), std::nullopt);
+        EXPECT_EQ(provider->slots().size(), c.readable);
+        if (c.readable == 0)
+            EXPECT_EQ(provider->activeSlotId(), std::nullopt);
+        else
+            EXPECT_EQ(provider->activeSlotId(), slotId);
         EXPECT_EQ(openStore()->getString(QStringLiteral("slots")), c.text);
     }
 
-    // With older keys beside them, those are read instead.
+    // With older keys beside a list of which nothing loads, those are read instead.
+    {
+        KeyValueStore store(storePath());
+        awaitTask(store.setString(QStringLiteral("slots"), QStringLiteral("[1]")));
+    }
     writeOlderKeys(*openStore(), School{.name = QStringLiteral("Elm")});
     const auto provider = makeProvider(openStore());
     awaitTask(provider->loadData());
     ASSERT_EQ(provider->slots().size(), 1);
     EXPECT_EQ(provider->slots().first().name, QStringLiteral("Elm"));
+}
+
+TEST_F(SchoolProviderSlotsTest, DeeplyNestedStoredTextCostsOnlyTheSlotThatHoldsIt)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string deepObjects;
+    for (int i = 0; i < 60000; ++i)
+        deepObjects += R"({"a":)";
+    deepObjects += "1";
+    for (int i = 0; i < 60000; ++i)
+        deepObjects += R"(,"b":1})";
+    Json deepSchool = slotNamed(QStringLiteral("deep-school"), QStringLiteral("Deep"), QDateTime::currentDateTime())._toJson();
+    deepSchool["school"] = R"({"name":"Deep","extra":)" + deepObjects + "}";
+    Json deepTimetables = slotNamed(QStringLiteral("deep-rows"), QStringLiteral("Rows"), QDateTime::currentDateTime())._toJson();
+    deepTimetables["timetables"] = "[" + deep + "]";
+    const TimetableSlot readable = schoolSlot();
+    Json other = readable._toJson();
+    other["id"] = "other";
+    const QString stored = json::dump(Json::array({deepSchool, readable._toJson(), deepTimetables, other}));
+    {
+        KeyValueStore store(storePath());
+        awaitTask(store.setString(QStringLiteral("slots"), stored));
+        awaitTask(store.setString(QStringLiteral("activeSlotId"), slotId));
+        awaitTask(store.setString(QStringLiteral("unconfirmedCloudSlots"), QString::fromStdString(deepObjects)));
+    }
+
+    testing::internal::CaptureStdout();
+    const auto provider = makeProvider(openStore());
+    awaitTask(provider->loadData());
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(provider->slots().size(), 2);
+    EXPECT_EQ(provider->slots()[0], readable);
+    EXPECT_EQ(provider->slots()[1].id, QStringLiteral("other"));
+    EXPECT_EQ(provider->activeSlotId(), slotId);
+    EXPECT_EQ(provider->classes(), readable.classes);
+    EXPECT_NE(log.find("2 stored slot(s) could not be read"), std::string::npos) << log;
+    EXPECT_NE(log.find("unconfirmed uploads could not be read"), std::string::npos) << log;
+
+    // The first save keeps the stored list, unreadable records and all, before replacing it.
+    awaitTask(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
+    QFile kept(storePath() + QStringLiteral(".slots.unreadable"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()), stored);
+    EXPECT_EQ(storedSlots(), provider->slots());
 }
 
 TEST_F(SchoolProviderSlotsTest, RecordWithoutNameReadsAsUntitledAndAStaleActiveIdFallsBack)
@@ -228,26 +282,119 @@ TEST_F(SchoolProviderSlotsTest, StoredActiveIdOfALaterSlotIsTheActiveOne)
     EXPECT_EQ(stored.at(1).subjects.size(), second.subjects.size() + 1);
 }
 
-TEST_F(SchoolProviderSlotsTest, FailingStoreIsToldOncePerStreakWithTheReason)
+TEST_F(SchoolProviderSlotsTest, UnstoredEditsAreToldEveryTimeAndTheHoldersOwnSavesOncePerStreak)
 {
-    const auto provider = loadSchool();
+    QList<TimetableSlot> two = recentSlots(1);
+    two.prepend(schoolSlot());
+    const auto provider = loadSlots(two);
     QStringList told;
     provider->setStoreFailureListener([&](const QString &reason) { told.append(reason); });
-    const auto failingEdit = [&](int n) {
-        const FileSizeLimit limit(rlim_t(storeBytes().size() + 1024));
+    const auto failing = [&](auto operation) {
+        // Smaller than the file already is: no whole new file fits.
+        const FileSizeLimit limit(rlim_t(storeBytes().size() / 2));
         EXPECT_TRUE(limit.active());
-        return awaitTask(catchError(provider->addSubject(QString(64 * 1024, QLatin1Char('a' + n)), 3, 0))).error;
+        return bool(awaitTask(catchError(operation())).error);
     };
+    const auto edit = [&] { return provider->addSubject(QStringLiteral("Art"), 2, 1); };
+    const auto switchTo = [&](int index) { return [&, index] { return provider->switchSlot(two.at(index).id); }; };
+    const QString reason = QStringLiteral("the data file would be larger than the system allows");
 
-    EXPECT_TRUE(failingEdit(0));
-    EXPECT_TRUE(failingEdit(1));
-    EXPECT_TRUE(awaitTask(catchError(provider->switchSlot(QStringLiteral("unknown")))).error == nullptr);
-    EXPECT_EQ(told, QStringList{QStringLiteral("the data file would be larger than the system allows")});
+    EXPECT_TRUE(failing(edit));
+    EXPECT_TRUE(failing(edit));
+    EXPECT_EQ(told, QStringList({reason, reason})) << "every edit that is not stored is told";
+    EXPECT_TRUE(failing(switchTo(1)));
+    EXPECT_EQ(told.size(), 2) << "a switch's own save in a failing streak adds nothing";
 
-    // A write that succeeds ends the streak; the next failure is told again.
+    // A write that succeeds ends the streak.
     awaitTask(provider->addClass(QStringLiteral("9Z"), {}));
-    EXPECT_TRUE(failingEdit(2));
-    EXPECT_EQ(told.size(), 2);
+    EXPECT_TRUE(failing(switchTo(1)));
+    EXPECT_EQ(told.size(), 3);
+    EXPECT_TRUE(failing(switchTo(1)));
+    EXPECT_EQ(told.size(), 3);
+
+    // Creating and deleting saved timetables are the user's own actions too.
+    const QString newName = QStringLiteral("New");
+    EXPECT_TRUE(failing([&]() -> QCoro::Task<> { co_await provider->createSlot(newName); }));
+    EXPECT_TRUE(failing([&] { return provider->deleteSlot(two.at(1).id); }));
+    EXPECT_EQ(told.size(), 5);
+    for (const QString &each : told)
+        EXPECT_EQ(each, reason);
+}
+
+TEST_F(SchoolProviderSlotsTest, SavedTimetablesThatCannotBeReadAreKeptAsideAtStartAndTold)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray file;
+        QString keptAs;
+        QByteArray kept;
+    };
+    const QByteArray unreadableList = "[{\"id\":\"half a record";
+    const Case cases[] = {
+        {"an unreadable list", "{\"slots\":\"[{\\\"id\\\":\\\"half a record\"}", storePath() + QStringLiteral(".slots.unreadable"),
+         unreadableList},
+        {"an unreadable file", "{\"slots\":", storePath() + QStringLiteral(".unreadable"), "{\"slots\":"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+        {
+            QFile file(storePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        testing::internal::CaptureStdout();
+        const auto provider = makeProvider(openStore());
+        QStringList told;
+        provider->setKeptAsideListener([&](const QString &path) { told.append(path); });
+        awaitTask(provider->loadData());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 20000));
+        testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(told, QStringList{c.keptAs});
+        QFile kept(c.keptAs);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.kept);
+        EXPECT_TRUE(provider->slots().isEmpty());
+
+        // A second start with the same unreadable list keeps no second copy.
+        const auto again = makeProvider(openStore());
+        QStringList toldAgain;
+        again->setKeptAsideListener([&](const QString &path) { toldAgain.append(path); });
+        awaitTask(again->loadData());
+        if (c.keptAs.endsWith(QStringLiteral(".slots.unreadable"))) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !toldAgain.isEmpty(); }, 20000));
+            EXPECT_EQ(toldAgain, told);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("store.json.*")}, QDir::Files).size(), 1);
+    }
+}
+
+TEST_F(SchoolProviderSlotsTest, FailedCopiesOfAnUnreadableListLeaveNothingBehind)
+{
+    const QString unreadable = QStringLiteral("[{\"id\":\"") + QString(32 * 1024, QLatin1Char('x'));
+    {
+        KeyValueStore store(storePath());
+        awaitTask(store.setString(QStringLiteral("slots"), unreadable));
+    }
+    std::shared_ptr<SchoolProvider> provider;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const FileSizeLimit limit(8 * 1024);
+        ASSERT_TRUE(limit.active());
+        if (!provider) {
+            provider = makeProvider(openStore());
+            awaitTask(provider->loadData());
+        }
+        EXPECT_TRUE(awaitTask(catchError(provider->updateSchool(School{.name = QStringLiteral("Oak")}))).error);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("store.json")});
+    }
+    awaitTask(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("store.json.*")}, QDir::Files),
+              QStringList{QStringLiteral("store.json.slots.unreadable")});
+    EXPECT_EQ(storedSlots(), provider->slots());
 }
 
 } // namespace

@@ -257,6 +257,7 @@ TEST_F(ClassesScreenTest, TheDropDownAndTheNoteShowWhatOtherClassesLeave)
     EXPECT_EQ(row->teacherBox()->currentText(), QStringLiteral("Bo"));
     EXPECT_FALSE(row->note()->isVisible());
     QTest::keyClick(dialog()->nameField()->lineEdit(), Qt::Key_Escape);
+    discard();
     ASSERT_TRUE(waitForDialogsToClose());
 
     // Adding counts every stored class: 4 - 5 = -1.
