@@ -22,6 +22,7 @@ public:
     {
         Neutral,
         Success,
+        Warning, // done, but not all of it
         Error
     };
 
