@@ -22,8 +22,9 @@ class QVBoxLayout;
 //   page's shortcuts (such as Escape or Alt+Left for back) do not fire;
 // - Escape rejects it; Return and Enter click a focused button, and anywhere else click the
 //   default button, if one is set and enabled;
-// - it stays centred as the window resizes, never wider or taller than the window; a body
-//   too tall for the window scrolls, with the title and buttons kept in view.
+// - it opens centred and is centred again as the window resizes, never wider or taller than
+//   the window; while its content grows or shrinks its top edge stays put. A body too tall
+//   for the window scrolls, with the title and buttons kept in view.
 //
 // Building one: give it its anchor page and title, fill bodyLayout() with the content, add
 // the buttons (left to right), and choose the default button and the first focus:
@@ -133,5 +134,8 @@ private:
     QPointer<QWidget> _focusBefore;
     bool _open = false;
     bool _pressedOnScrim = false;
+    // Where the surface's top edge was put, and in a window of which size; -1 before that.
+    int _placedTop = -1;
+    QSize _placedIn;
     int _result = Rejected;
 };

@@ -178,6 +178,10 @@ QLabel#windowToolTip {
     background-color: @tooltip@; color: white; border-radius: 4px; padding: 6px 8px;
     font-size: 12px;
 }
+QLabel#sliderValueBubble {
+    background-color: @navy@; color: white; border-radius: 4px; padding: 2px 8px;
+    font-size: 12px; font-weight: 700;
+}
 QMenu { background-color: @surface@; border: 1px solid @divider@; padding: 6px 0px; }
 QMenu::item { padding: 8px 24px; color: @text@; }
 QMenu::item:selected { background-color: @primaryContainer@; }
@@ -249,6 +253,8 @@ QString accentRules(const QColor &c, const std::function<QString(const QString &
                  QStringLiteral(" { background: %1; }").arg(css(track))
           << on("QSlider::sub-page:horizontal") + QStringLiteral(" { background: %1; }").arg(colour)
           << on("QSlider::handle:horizontal") + QStringLiteral(" { background: %1; }").arg(colour)
+          << on("QLabel#sliderValueBubble") +
+                 QStringLiteral(" { background-color: %1; }").arg(colour)
           << on("QLabel[textStyle=\"heading\"]") + QStringLiteral(" { color: %1; }").arg(colour)
           << on("QTabBar::tab:selected") +
                  QStringLiteral(" { color: %1; border-bottom: 3px solid %1; }").arg(colour);
