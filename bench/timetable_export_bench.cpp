@@ -12,6 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -46,10 +47,11 @@ BENCHMARK(BM_FullTimetableLayout)->Unit(benchmark::kMillisecond);
 void BM_ClassWorkbook(benchmark::State &state)
 {
     const export_fixtures::SchoolData data = export_fixtures::largeSchool();
+    const QTemporaryDir scratch;
     for (auto _ : state) {
         const TimetableLookups lookups(data.subjects, data.teachers);
-        benchmark::DoNotOptimize(
-            TimetableWorkbook::build(data.school, data.classes[0], lookups, data.timetables[0]));
+        benchmark::DoNotOptimize(TimetableWorkbook::build(data.school, data.classes[0], lookups,
+                                                          data.timetables[0], scratch.path()));
     }
 }
 BENCHMARK(BM_ClassWorkbook)->Unit(benchmark::kMillisecond);

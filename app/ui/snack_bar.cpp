@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -134,6 +135,24 @@ void SnackBar::_showNext(QWidget *host)
     }
     if (next)
         next->_start();
+}
+
+void SnackBar::setAction(const QString &label, std::function<void()> act)
+{
+    auto *button = new QPushButton(label, this);
+    button->setObjectName(QStringLiteral("snackBarAction"));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; border: none; "
+                                         "padding: 4px 8px; background: transparent; }")
+                              .arg(theme::color(theme::textOnDark).name()));
+    static_cast<QHBoxLayout *>(layout())->addWidget(button, 0, Qt::AlignVCenter);
+    connect(button, &QPushButton::clicked, this, [this, act = std::move(act)] {
+        dismiss();
+        act();
+    });
+    if (_started)
+        _place();
 }
 
 bool SnackBar::eventFilter(QObject *watched, QEvent *event)
