@@ -82,13 +82,13 @@ public:
         painter->restore();
     }
 
+    // No width of its own: the list is as wide as the field, and a long name is cut in it
+    // rather than the list running past the dialog.
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
     {
         QStyleOptionViewItem item(option);
         initStyleOption(&item, index);
-        return {item.fontMetrics.horizontalAdvance(index.data(Qt::DisplayRole).toString()) +
-                    2 * itemPadding,
-                std::max(itemHeight, item.fontMetrics.height() + 12)};
+        return {2 * itemPadding, std::max(itemHeight, item.fontMetrics.height() + 12)};
     }
 
 private:

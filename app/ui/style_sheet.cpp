@@ -123,6 +123,8 @@ QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus,
 QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid @navy@; padding: 8px 11px; }
 QLineEdit[error="true"], QComboBox[error="true"] { border: 2px solid @error@; padding: 8px 11px; }
 QLineEdit:disabled, QComboBox:disabled { color: @disabledText@; background-color: @page@; }
+/* The list opens as a list under or over the field, sized to its entries, not as a menu. */
+QComboBox { combobox-popup: 0; }
 QComboBox::drop-down {
     subcontrol-origin: padding; subcontrol-position: center right; border: none; width: 36px;
 }
