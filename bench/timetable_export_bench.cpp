@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -110,10 +111,11 @@ BENCHMARK(BM_FullTimetableLayout)->Unit(benchmark::kMillisecond);
 void BM_ClassWorkbook(benchmark::State &state)
 {
     const export_fixtures::SchoolData data = export_fixtures::largeSchool();
+    const QTemporaryDir scratch;
     for (auto _ : state) {
         const TimetableLookups lookups(data.subjects, data.teachers);
-        benchmark::DoNotOptimize(
-            TimetableWorkbook::build(data.school, data.classes[0], lookups, data.timetables[0]));
+        benchmark::DoNotOptimize(TimetableWorkbook::build(data.school, data.classes[0], lookups,
+                                                          data.timetables[0], scratch.path()));
     }
 }
 BENCHMARK(BM_ClassWorkbook)->Unit(benchmark::kMillisecond);

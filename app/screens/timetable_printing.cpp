@@ -1,7 +1,10 @@
 #include "timetable_printing.h"
 
 #include "screen_page.h"
+#include "workbook_export.h"
 
+#include <platform_binding.h>
+#include <share.h>
 #include <timetable_export_service.h>
 
 #include <cstdio>
@@ -33,6 +36,10 @@ TimetablePrinting TimetablePrinting::service(std::function<void(std::exception_p
         .exportToExcel = &TimetableExportService::exportToExcel,
         .printTeacherTimetable = &TimetableExportService::printTeacherTimetable,
         .printFullTimetable = &TimetableExportService::printFullTimetable,
+        .chooseSavePath = &askWhereToSave,
+        .openFolder = [](QString filePath) -> QCoro::Task<> {
+            return Share::openFolder(PlatformBinding::messenger(), std::move(filePath));
+        },
         .uncaughtError = std::move(uncaughtError),
     };
 }

@@ -7,8 +7,11 @@
 #include <teacher.h>
 #include <timetable.h>
 
+#include <timetable_export_service.h>
+
 #include <QCoroTask>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <exception>
@@ -22,14 +25,20 @@ struct TimetablePrinting
     std::function<QCoro::Task<>(School, SchoolClass, QList<Subject>, QList<Teacher>,
                                 ClassTimetable)>
         printTimetable;
-    std::function<QCoro::Task<>(School, SchoolClass, QList<Subject>, QList<Teacher>, ClassTimetable,
-                                QString email)>
+    std::function<QCoro::Task<ExportedWorkbook>(School, SchoolClass, QList<Subject>,
+                                                QList<Teacher>, ClassTimetable, QString email)>
         exportToExcel;
     std::function<QCoro::Task<>(QList<SchoolClass>, School, QList<Subject>, Teacher,
                                 QList<ClassTimetable>)>
         printTeacherTimetable;
     std::function<QCoro::Task<>(QList<ClassTimetablePair>, School, QList<Subject>, QList<Teacher>)>
         printFullTimetable;
+    // Asks where to keep an exported file that the desktop could not take on, starting at
+    // suggestedPath; answers the chosen path, or the empty text when the user cancels.
+    std::function<QCoro::Task<QString>(QPointer<QWidget> anchor, QString suggestedPath)>
+        chooseSavePath;
+    // Shows the folder that holds an exported file on the desktop.
+    std::function<QCoro::Task<>(QString filePath)> openFolder;
     // Receives what the work ends with when it fails; without it the failure is logged.
     std::function<void(std::exception_ptr)> uncaughtError;
 

@@ -2,6 +2,7 @@
 
 #include "class_week_grid.h"
 #include "timetable_index.h"
+#include "workbook_export.h"
 
 #include <account_provider.h>
 #include <app_bar.h>
@@ -165,7 +166,7 @@ void TimetableViewScreen::_print()
 
 void TimetableViewScreen::_export()
 {
-    _printing.start(_printing.exportToExcel(_school->school(), _class, _school->subjects(),
-                                            _school->teachers(), _timetable,
-                                            _account->account().email.value_or(QString())));
+    _printing.start(exportAndReport(this, _printing, _school->school(), _class,
+                                    _school->subjects(), _school->teachers(), _timetable,
+                                    _account->account().email.value_or(QString())));
 }

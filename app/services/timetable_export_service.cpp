@@ -1,5 +1,6 @@
 #include "timetable_export_service.h"
 
+#include "export_folder.h"
 #include "print_job.h"
 #include "print_progress.h"
 #include "printed_views.h"
@@ -7,16 +8,13 @@
 #include "timetable_workbook.h"
 
 #include <platform_binding.h>
+#include <platform_exception.h>
 #include <printing.h>
 #include <share.h>
 
 #include <QCoroSignal>
 #include <QCoroTimer>
-#include <QDir>
 #include <QFutureWatcher>
-#include <QSaveFile>
-
-#include <stdexcept>
 
 namespace {
 
@@ -28,27 +26,27 @@ QSize mainWindowSize()
     return PlatformBinding::mainWindow()->size();
 }
 
-QString temporaryDirectory()
+// Writes the class's workbook into the exports folder and answers its path.
+// GCC 12 cannot compile some initialisers inside a coroutine body, so this is done here.
+QString writeWorkbook(const School &school, const SchoolClass &schoolClass,
+                      const TimetableLookups &lookups, const ClassTimetable &timetable,
+                      const QString &email)
 {
-    const QString path = QDir::tempPath();
-    if (!QDir(path).exists())
-        throw std::runtime_error("The temporary directory " + path.toStdString() +
-                                 " does not exist");
-    return path;
+    const QString folder = ExportFolder::ensure();
+    const QByteArray bytes =
+        TimetableWorkbook::build(school, schoolClass, lookups, timetable, folder);
+    const QString name = TimetableWorkbook::fileName(
+        TimetableExportService::buildFileName(email, school.name), schoolClass.name);
+    ExportFolder::writeFile(folder, name, bytes);
+    return folder + QLatin1Char('/') + name;
 }
 
-void writeFile(const QString &path, const QByteArray &bytes)
+// The desktop has nothing to pass a file on with: neither a portal nor a handler of folders,
+// or no sharing plug-in at all.
+bool noSharingService(const PlatformException &error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw std::runtime_error("Could not write " + path.toStdString() + ": " +
-                                 file.errorString().toStdString());
-}
-
-// GCC 12 cannot compile some initialisers inside a coroutine body, so these are made here.
-QString exportPath(const QString &prefix, const QString &className)
-{
-    return temporaryDirectory() + QLatin1Char('/') + TimetableWorkbook::fileName(prefix, className);
+    return error.code() == QLatin1String("no-handler") ||
+           error.code() == QLatin1String("channel-not-found");
 }
 
 QList<SharedFile> workbookFile(const QString &path)
@@ -128,19 +126,22 @@ QCoro::Task<> TimetableExportService::_captureAndPrint(std::function<PrintedShee
     co_await Printing::layoutPdf(messenger, document.result(), fileName);
 }
 
-QCoro::Task<> TimetableExportService::exportToExcel(School school, SchoolClass schoolClass,
-                                                    QList<Subject> subjects,
-                                                    QList<Teacher> teachers,
-                                                    ClassTimetable timetable, QString email)
+QCoro::Task<ExportedWorkbook> TimetableExportService::exportToExcel(
+    School school, SchoolClass schoolClass, QList<Subject> subjects, QList<Teacher> teachers,
+    ClassTimetable timetable, QString email)
 {
     const TimetableLookups lookups(subjects, teachers);
-    const QByteArray bytes = TimetableWorkbook::build(school, schoolClass, lookups, timetable);
-    if (bytes.isEmpty())
-        co_return;
-    const QString path = exportPath(buildFileName(email, school.name), schoolClass.name);
-    writeFile(path, bytes);
-    co_await Share::shareFiles(PlatformBinding::messenger(), workbookFile(path),
-                               TimetableWorkbook::shareSubject(schoolClass.name));
+    ExportedWorkbook exported;
+    exported.path = writeWorkbook(school, schoolClass, lookups, timetable, email);
+    try {
+        co_await Share::shareFiles(PlatformBinding::messenger(), workbookFile(exported.path),
+                                   TimetableWorkbook::shareSubject(schoolClass.name));
+    } catch (const PlatformException &error) {
+        if (!noSharingService(error))
+            throw;
+        exported.shared = false;
+    }
+    co_return exported;
 }
 
 QString TimetableExportService::buildFileName(const QString &email, const QString &schoolName)

@@ -16,13 +16,23 @@
 
 #include <functional>
 
+// Where an export left its workbook, and whether the desktop could take it on from there.
+struct ExportedWorkbook
+{
+    QString path;
+    // False when the desktop has no way of passing a file on (no portal and no handler of
+    // folders, or no sharing plug-in at all): the file is only in the exports folder.
+    bool shared = true;
+};
+
 // Prints timetables through the system print dialog and exports a class timetable as a
 // spreadsheet handed to the desktop's sharing. Static operations only: the plug-ins are reached
 // through the messenger that PlatformBinding holds, and the printed page takes the width of
 // the window that holds the engine's view.
 //
 // Each operation completes once the print dialog or the share has been answered, and ends with
-// the error of whatever failed (capture, PDF, plug-in, temporary file); it shows no message.
+// the error of whatever failed (capture, PDF, workbook writer, exports folder, plug-in); it
+// shows no message.
 // A view taller than one A4 landscape page at full width continues on further pages, cut
 // between table rows. A print's pages are built off the UI thread; while that takes a while, a
 // progress dialog over the window counts them and can cancel the print, which then completes
@@ -41,8 +51,9 @@ public:
     static QCoro::Task<> printFullTimetable(QList<ClassTimetablePair> rows, School school,
                                             QList<Subject> subjects, QList<Teacher> teachers);
 
-    // Writes the class's week as a one-sheet workbook into the temporary directory and shares it.
-    static QCoro::Task<> exportToExcel(School school, SchoolClass schoolClass,
+    // Writes the class's week as a one-sheet workbook into the private exports folder (see
+    // ExportFolder) and shares it; answers where the file is.
+    static QCoro::Task<ExportedWorkbook> exportToExcel(School school, SchoolClass schoolClass,
                                        QList<Subject> subjects, QList<Teacher> teachers,
                                        ClassTimetable timetable, QString email);
 

@@ -16,15 +16,23 @@ class TimetableWorkbook
 public:
     TimetableWorkbook() = delete;
 
-    // The XLSX file's bytes; empty when the writer failed.
+    // The XLSX file's bytes. The writer works in a folder of its own that it makes inside
+    // scratchFolder and removes again; when it fails, throws std::runtime_error with its reason.
     static QByteArray build(const School &school, const SchoolClass &schoolClass,
-                            const TimetableLookups &lookups, const ClassTimetable &timetable);
+                            const TimetableLookups &lookups, const ClassTimetable &timetable,
+                            const QString &scratchFolder);
 
     // The class's name with the characters a sheet name cannot hold replaced by "_". A name that
     // a spreadsheet would still refuse (longer than 31 characters, or beginning or ending with an
-    // apostrophe) is cut to 31 characters and its outer apostrophes replaced too; an empty one
-    // becomes "Sheet1".
+    // apostrophe) is cut to at most 31 characters where a character ends and its outer apostrophes
+    // replaced too; an empty one becomes "Sheet1". Like every text of the workbook it is plain
+    // text first.
     static QString sheetName(const QString &className);
+
+    // text as a workbook can hold it: line breaks, tabs and the other whitespace control
+    // characters become spaces, the remaining control characters are dropped, and half an
+    // emoji (a lone surrogate) or a non-character becomes U+FFFD.
+    static QString plainText(const QString &text);
 
     // The exported file's name: buildFileName's prefix, "_", the class's name with spaces and the
     // characters a Windows file name cannot hold replaced by "_", then ".xlsx".

@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QPushButton>
 #include <QTimer>
 
 #include <algorithm>
@@ -77,7 +78,7 @@ SnackBar::SnackBar(QWidget *host, const QString &text, const QColor &background,
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
-    layout->addWidget(_label);
+    layout->addWidget(_label, 1);
 
     _timer = new QTimer(this);
     _timer->setSingleShot(true);
@@ -132,6 +133,28 @@ void SnackBar::_showNext(QWidget *host)
     }
     if (next)
         next->_start();
+}
+
+void SnackBar::setAction(const QString &label, std::function<void()> act)
+{
+    auto *button = new QPushButton(label, this);
+    button->setObjectName(QStringLiteral("snackBarAction"));
+    button->setFlat(true);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; border: none; "
+                                         "padding: 4px 8px; background: transparent; }")
+                              .arg(theme::color(theme::textOnDark).name()));
+    static_cast<QHBoxLayout *>(layout())->addWidget(button, 0, Qt::AlignVCenter);
+    connect(button, &QPushButton::clicked, this, [this, act = std::move(act)] {
+        dismiss();
+        act();
+    });
+    // Shown at once rather than on the layout's next turn, so that the height placed below
+    // already makes room for the text beside the button.
+    button->show();
+    if (_started)
+        _place();
 }
 
 bool SnackBar::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <chrono>
+#include <functional>
 
 class QLabel;
 class QTimer;
@@ -42,6 +43,10 @@ public:
     // Takes the message off the screen (or out of the queue) at once, and lets the next one
     // show; it is deleted on the next event-loop turn.
     void dismiss();
+
+    // Adds a button (object name "snackBarAction") at the message's end that takes the message
+    // away and runs act.
+    void setAction(const QString &label, std::function<void()> act);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -60,17 +60,40 @@ void DesktopPortal::checkAvailable(std::function<void(bool available)> then) con
                      });
 }
 
-QDBusPendingCall DesktopPortal::openFileWithChooser(const QString &path) const
+QDBusPendingCall DesktopPortal::callWithFile(const QString &method, const QString &path,
+                                             const QVariantMap &options) const
 {
     const QDBusUnixFileDescriptor descriptor = readOnlyDescriptor(path);
     if (!descriptor.isValid())
         return failed(QStringLiteral("Cannot read ") + path);
     QDBusMessage call = QDBusMessage::createMethodCall(
-        kService, kPath, QStringLiteral("org.freedesktop.portal.OpenURI"),
-        QStringLiteral("OpenFile"));
-    call << QString() << QVariant::fromValue(descriptor)
-         << QVariantMap{{QStringLiteral("ask"), true}};
+        kService, kPath, QStringLiteral("org.freedesktop.portal.OpenURI"), method);
+    call << QString() << QVariant::fromValue(descriptor) << options;
     return m_bus.asyncCall(call);
+}
+
+QDBusPendingCall DesktopPortal::openFileWithChooser(const QString &path) const
+{
+    return callWithFile(QStringLiteral("OpenFile"), path, {{QStringLiteral("ask"), true}});
+}
+
+QDBusPendingCall DesktopPortal::openDirectory(const QString &path) const
+{
+    return callWithFile(QStringLiteral("OpenDirectory"), path, {});
+}
+
+void DesktopPortal::whenAnswered(const QDBusPendingCall &call,
+                                 std::function<void(const std::optional<QString> &refusal)> then)
+{
+    auto *watcher = new QDBusPendingCallWatcher(call);
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                     [then = std::move(then)](QDBusPendingCallWatcher *self) {
+                         self->deleteLater();
+                         if (self->isError())
+                             then(self->error().message());
+                         else
+                             then(std::nullopt);
+                     });
 }
 
 QDBusPendingCall DesktopPortal::openUri(const QUrl &url) const

@@ -15,6 +15,7 @@
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <atomic>
+#include <cmath>
 
 namespace {
 
@@ -96,6 +97,22 @@ void printAccepted(QWidget *window, std::shared_ptr<QPrinter> printer,
     });
 }
 
+// The page sizes a PDF page, and so any printer's paper, can have: from 3 points to 200 inches.
+constexpr double kShortestPage = 3.0;
+constexpr double kLongestPage = 14400.0;
+
+// A side of the page in points: a finite number within the lengths above.
+std::optional<double> pageLength(const QVariant &value)
+{
+    const int type = value.typeId();
+    if (type != QMetaType::Double && type != QMetaType::LongLong && type != QMetaType::Int)
+        return std::nullopt;
+    const double length = value.toDouble();
+    if (!std::isfinite(length) || length < kShortestPage || length > kLongestPage)
+        return std::nullopt;
+    return length;
+}
+
 } // namespace
 
 std::optional<PrintingPlugin::Job> PrintingPlugin::readJob(const QVariant &arguments,
@@ -126,18 +143,17 @@ std::optional<PrintingPlugin::Job> PrintingPlugin::readJob(const QVariant &argum
     if (const QVariant format = map.value(QStringLiteral("format"));
         format.isValid() && !format.isNull()) {
         const QVariantMap size = format.toMap();
-        bool widthOk = false;
-        bool heightOk = false;
-        const double width = size.value(QStringLiteral("width")).toDouble(&widthOk);
-        const double height = size.value(QStringLiteral("height")).toDouble(&heightOk);
-        if (format.typeId() != QMetaType::QVariantMap || !widthOk || !heightOk || width <= 0 ||
-            height <= 0) {
+        const std::optional<double> width = pageLength(size.value(QStringLiteral("width")));
+        const std::optional<double> height = pageLength(size.value(QStringLiteral("height")));
+        if (format.typeId() != QMetaType::QVariantMap || !width || !height) {
             result.error(QStringLiteral("invalid-argument"),
-                         QStringLiteral(
-                             "The format must be a map of a positive width and height in points"));
+                         QStringLiteral("The format must be a map of a width and a height in "
+                                        "points, each from %1 to %2")
+                             .arg(kShortestPage)
+                             .arg(kLongestPage));
             return std::nullopt;
         }
-        job.format = QPageSize(QSizeF(width, height), QPageSize::Point);
+        job.format = QPageSize(QSizeF(*width, *height), QPageSize::Point);
     }
     if (!PdfPagePrinter::isPdf(job.document)) {
         result.error(QStringLiteral("invalid-document"),

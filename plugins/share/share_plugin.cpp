@@ -28,18 +28,27 @@ bool isTextList(const QVariant &value)
                        [](const QVariant &item) { return item.typeId() == QMetaType::QString; });
 }
 
-// Answers the call once the portal has taken the request (it shows its own window from there).
-void answerWhenTaken(const QDBusPendingCall &call, std::shared_ptr<engine::MethodResult> result)
+// Answers the call with `taken` once the portal has taken the request (it shows its own window
+// from there), or with the portal's refusal.
+void answerWhenTaken(const QDBusPendingCall &call, std::shared_ptr<engine::MethodResult> result,
+                     const QVariant &taken = success())
 {
-    auto *watcher = new QDBusPendingCallWatcher(call);
-    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                     [result](QDBusPendingCallWatcher *self) {
-                         self->deleteLater();
-                         if (self->isError())
-                             result->error(QStringLiteral("portal-error"), self->error().message());
-                         else
-                             result->success(success());
-                     });
+    DesktopPortal::whenAnswered(call, [result, taken](const std::optional<QString> &refusal) {
+        if (refusal)
+            result->error(QStringLiteral("portal-error"), *refusal);
+        else
+            result->success(taken);
+    });
+}
+
+bool openFolderWithDesktop(const QString &filePath)
+{
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(filePath).absolutePath()));
+}
+
+QString noHandlerMessage()
+{
+    return QStringLiteral("The desktop cannot open the file's folder");
 }
 
 } // namespace
@@ -86,6 +95,10 @@ bool SharePlugin::readRequest(const QVariant &arguments, Request &request,
 void SharePlugin::handleMethodCall(const engine::MethodCall &call,
                                    std::unique_ptr<engine::MethodResult> result) const
 {
+    if (call.method == QLatin1String("openFolder")) {
+        showFolder(call.arguments, std::move(result));
+        return;
+    }
     if (call.method != QLatin1String("shareFiles")) {
         result->notImplemented();
         return;
@@ -122,13 +135,41 @@ void SharePlugin::shareWithPortal(const QDBusConnection &bus, const Request &req
     dialog->open();
 }
 
+void SharePlugin::showFolder(const QVariant &arguments,
+                             std::unique_ptr<engine::MethodResult> result) const
+{
+    const QVariant path = arguments.toMap().value(QStringLiteral("path"));
+    if (arguments.typeId() != QMetaType::QVariantMap || path.typeId() != QMetaType::QString) {
+        result->error(QStringLiteral("invalid-argument"),
+                      QStringLiteral("openFolder needs the path of a file"));
+        return;
+    }
+    const QFileInfo file(path.toString());
+    if (!file.isAbsolute() || !file.isFile()) {
+        result->error(QStringLiteral("file-not-found"),
+                      QStringLiteral("No file at ") + path.toString());
+        return;
+    }
+    std::shared_ptr<engine::MethodResult> answer(std::move(result));
+    DesktopPortal(m_bus).checkAvailable(
+        [bus = m_bus, filePath = file.absoluteFilePath(), answer](bool available) {
+            if (!available) {
+                if (openFolderWithDesktop(filePath))
+                    answer->success(true);
+                else
+                    answer->error(QStringLiteral("no-handler"), noHandlerMessage());
+                return;
+            }
+            answerWhenTaken(DesktopPortal(bus).openDirectory(filePath), answer, true);
+        });
+}
+
 void SharePlugin::openFolder(const QString &path, engine::MethodResult &result)
 {
-    if (QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath())))
+    if (openFolderWithDesktop(path))
         result.success(success());
     else
-        result.error(QStringLiteral("no-handler"),
-                     QStringLiteral("The desktop cannot open the file's folder"));
+        result.error(QStringLiteral("no-handler"), noHandlerMessage());
 }
 
 void SharePluginRegisterWithRegistrarOnBus(engine::PluginRegistrar *registrar,

@@ -13,9 +13,12 @@
 // Sharing on the channel "brevanto/share":
 //   "shareFiles" {paths: [file paths], mimeTypes?: [one per path], subject?: text}
 //                → "success" or "dismissed".
+//   "openFolder" {path: file path} → true once the desktop shows the folder that holds the file.
 // With a desktop portal it shows a small dialog that offers to open the file with another
 // application (the portal's chooser) or to send it by e-mail with the subject, the file
-// attached; without one it opens the file's folder. Nothing blocks the UI thread.
+// attached; without one it opens the file's folder. "openFolder" goes through the portal's
+// OpenDirectory, or without a portal to the desktop's handler of folders. Nothing blocks the
+// UI thread.
 // Bad arguments answer "invalid-argument", a file that does not exist "file-not-found", a
 // portal that refuses "portal-error", a desktop that cannot open the folder "no-handler".
 class SharePlugin
@@ -39,6 +42,7 @@ private:
     static void shareWithPortal(const QDBusConnection &bus, const Request &request,
                                 std::shared_ptr<engine::MethodResult> result);
     static void openFolder(const QString &path, engine::MethodResult &result);
+    void showFolder(const QVariant &arguments, std::unique_ptr<engine::MethodResult> result) const;
 
     QDBusConnection m_bus;
 };

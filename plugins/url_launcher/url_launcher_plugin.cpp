@@ -31,16 +31,13 @@ void UrlLauncherPlugin::handleMethodCall(const engine::MethodCall &call,
             answer->success(QDesktopServices::openUrl(url));
             return;
         }
-        auto *watcher = new QDBusPendingCallWatcher(DesktopPortal(bus).openUri(url));
-        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
-                         [answer](QDBusPendingCallWatcher *self) {
-                             self->deleteLater();
-                             if (self->isError())
-                                 answer->error(QStringLiteral("portal-error"),
-                                               self->error().message());
-                             else
-                                 answer->success(true);
-                         });
+        DesktopPortal::whenAnswered(DesktopPortal(bus).openUri(url),
+                                    [answer](const std::optional<QString> &refusal) {
+                                        if (refusal)
+                                            answer->error(QStringLiteral("portal-error"), *refusal);
+                                        else
+                                            answer->success(true);
+                                    });
     });
 }
 

@@ -12,7 +12,7 @@
 
 // The engine's side of a print or an export as the service sees it: a messenger and a main
 // window bound to the app, and on the printing and sharing channels stand-ins that keep what
-// they are asked and answer "printed" and "shared".
+// they are asked and answer "printed" and "shared" (or the share an error of choice).
 class PrintRecorder
 {
 public:
@@ -31,7 +31,10 @@ public:
             .setMethodCallHandler([this](const engine::MethodCall &call,
                                          std::unique_ptr<engine::MethodResult> result) {
                 shares.append(call.arguments.toMap());
-                result->success(QStringLiteral("success"));
+                if (shareError.isEmpty())
+                    result->success(QStringLiteral("success"));
+                else
+                    result->error(shareError, QStringLiteral("the desktop refused"));
             });
     }
 
@@ -47,6 +50,8 @@ public:
 
     QList<QVariantMap> requests;
     QList<QVariantMap> shares;
+    // When set, the share answers this error code.
+    QString shareError;
 
 private:
     engine::Messenger m_messenger;

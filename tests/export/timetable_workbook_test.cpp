@@ -2,6 +2,7 @@
 #include "export_fixtures.h"
 #include "print_recorder.h"
 
+#include <platform_exception.h>
 #include <timetable_export_service.h>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,13 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
+
+#include <csignal>
+#include <stdexcept>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -36,24 +44,44 @@ QJsonObject readWorkbook(const QString &path)
     return QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
 }
 
-// The export writes into the temporary folder under a name made from the user, the school and
-// the class, and ctest runs these cases as parallel processes: each case gets a temporary folder
-// of its own, so one case's clean-up never removes the file another is reading.
+// Sets an environment variable for as long as it lives (unsets it for a null value).
+class ScopedVariable
+{
+public:
+    ScopedVariable(const char *name, const QByteArray &value) : m_name(name), m_old(qgetenv(name))
+    {
+        set(value);
+    }
+    ~ScopedVariable() { set(m_old); }
+    ScopedVariable(const ScopedVariable &) = delete;
+    ScopedVariable &operator=(const ScopedVariable &) = delete;
+
+private:
+    void set(const QByteArray &value) const
+    {
+        if (value.isNull())
+            qunsetenv(m_name);
+        else
+            qputenv(m_name, value);
+    }
+    const char *m_name;
+    QByteArray m_old;
+};
+
+// The export writes into the user's cache folder under a name made from the user, the school and
+// the class, and ctest runs these cases as parallel processes: each case gets a cache and a
+// temporary folder of its own, so one case's clean-up never removes the file another is reading.
 class TimetableWorkbookTest : public ::testing::Test
 {
 protected:
-    TimetableWorkbookTest() : previousTemp(qgetenv("TMPDIR"))
+    // What the export should make of the cache folder.
+    QString exportsFolder() const
     {
-        qputenv("TMPDIR", ownTemp.path().toLocal8Bit());
+        return cache() + QLatin1Char('/') + QCoreApplication::applicationName() +
+               QStringLiteral("/exports");
     }
-
-    ~TimetableWorkbookTest() override
-    {
-        if (previousTemp.isNull())
-            qunsetenv("TMPDIR");
-        else
-            qputenv("TMPDIR", previousTemp);
-    }
+    QString cache() const { return ownTemp.filePath(QStringLiteral("cache")); }
+    QString temp() const { return ownTemp.filePath(QStringLiteral("tmp")); }
 
     // Exports the class and answers what openpyxl reads from the shared file.
     QJsonObject exportClass(const SchoolData &data, qsizetype index = 0,
@@ -66,27 +94,72 @@ protected:
             ADD_FAILURE() << "nothing was shared";
             return {};
         }
-        const QString path =
-            recorder.shares.last().value(QStringLiteral("paths")).toList().value(0).toString();
-        written.append(path);
-        return readWorkbook(path);
+        return readWorkbook(sharedPath());
     }
 
-    void TearDown() override
+    QString sharedPath() const
     {
-        for (const QString &path : written)
-            QFile::remove(path);
+        return recorder.shares.isEmpty() ? QString()
+                                         : recorder.shares.last()
+                                               .value(QStringLiteral("paths"))
+                                               .toList()
+                                               .value(0)
+                                               .toString();
     }
 
     QTemporaryDir ownTemp;
-    QByteArray previousTemp;
+    const bool madeTemp = QDir(ownTemp.path()).mkpath(QStringLiteral("tmp"));
+    ScopedVariable tmpdir{"TMPDIR", QFile::encodeName(temp())};
+    ScopedVariable cacheHome{"XDG_CACHE_HOME", QFile::encodeName(cache())};
     PrintRecorder recorder;
-    QStringList written;
 };
 
 QJsonObject cell(const QJsonObject &workbook, const char *coordinate)
 {
     return workbook[QStringLiteral("cells")].toObject()[QString::fromLatin1(coordinate)].toObject();
+}
+
+// What the export ends with: the empty text when it completed, otherwise its failure's text.
+QString failureOf(QCoro::Task<ExportedWorkbook> task)
+{
+    try {
+        awaitTask(std::move(task));
+    } catch (const std::exception &error) {
+        return QString::fromUtf8(error.what());
+    }
+    return QString();
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeText(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly)) << path.toStdString();
+    file.write(bytes);
+}
+
+// The permission bits of path itself (not of what a link there points at).
+int modeOf(const QString &path)
+{
+    struct stat status
+    {
+    };
+    if (::lstat(QFile::encodeName(path).constData(), &status) != 0)
+        return -1;
+    return static_cast<int>(status.st_mode & 07777);
+}
+
+bool isLink(const QString &path)
+{
+    struct stat status
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &status) == 0 && S_ISLNK(status.st_mode);
 }
 
 } // namespace
@@ -99,7 +172,7 @@ TEST_F(TimetableWorkbookTest, WritesTheClassWeekWithItsTitleHeadingsAndWidthsAnd
     ASSERT_EQ(recorder.shares.size(), 1);
     const QVariantMap share = recorder.shares[0];
     const QString expectedPath =
-        QDir::tempPath() + QStringLiteral("/ann_Riverside_Secondary_School_Grade_7A.xlsx");
+        exportsFolder() + QStringLiteral("/ann_Riverside_Secondary_School_Grade_7A.xlsx");
     EXPECT_EQ(share.value(QStringLiteral("paths")).toList(), QVariantList{expectedPath});
     EXPECT_EQ(share.value(QStringLiteral("mimeTypes")).toList(),
               QVariantList{QStringLiteral(
@@ -200,7 +273,7 @@ TEST_F(TimetableWorkbookTest, NamesTheSheetAndTheFileAfterTheClass)
                       .value(0)
                       .toString()
                       .toStdString(),
-                  (QDir::tempPath() + QLatin1Char('/') + QString::fromUtf8(c.file)).toStdString())
+                  (exportsFolder() + QLatin1Char('/') + QString::fromUtf8(c.file)).toStdString())
             << c.className;
         EXPECT_EQ(cell(book, "A1")[QStringLiteral("value")].toString(),
                   QString::fromUtf8(c.className) +
@@ -245,7 +318,7 @@ TEST_F(TimetableWorkbookTest, ShowsWhatTheListsDoNotKnowAndWhatTheWeekLacks)
     EXPECT_EQ(cell(book, "B5")[QStringLiteral("value")].toString(), data.subjects[1].name);
     EXPECT_EQ(cell(book, "B7")[QStringLiteral("value")].toString(), QStringLiteral("—"));
     EXPECT_EQ(recorder.shares.last().value(QStringLiteral("paths")).toList().value(0).toString(),
-              QDir::tempPath() + QStringLiteral("/_Riverside_Secondary_School_Grade_7A.xlsx"));
+              exportsFolder() + QStringLiteral("/_Riverside_Secondary_School_Grade_7A.xlsx"));
 }
 
 TEST(BuildFileNameTest, KeepsTheMailboxAndTheSchoolInAsciiLettersDigitsAndUnderscores)
@@ -270,4 +343,252 @@ TEST(BuildFileNameTest, KeepsTheMailboxAndTheSchoolInAsciiLettersDigitsAndUnders
                   QString::fromUtf8(c.expected))
             << c.email << " / " << c.school;
     }
+}
+
+TEST_F(TimetableWorkbookTest, CutsLongSheetNamesBetweenCharactersAndLeavesOutControlCharacters)
+{
+    const QString grin = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString family = QString::fromUtf8(
+        "\xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9\xE2\x80\x8D\xF0\x9F\x91\xA7");
+    const QString a30(30, QLatin1Char('A'));
+    const struct
+    {
+        const char *name;
+        QString className;
+        QString sheet;
+        QString title;
+    } cases[] = {
+        {"an emoji across the 31st unit", a30 + grin + QStringLiteral("B"), a30,
+         a30 + grin + QStringLiteral("B")},
+        {"an emoji that ends at the 31st unit", a30.left(29) + grin + QStringLiteral("B"),
+         a30.left(29) + grin, a30.left(29) + grin + QStringLiteral("B")},
+        {"joined emoji across the cut", a30.left(27) + family, a30.left(27), a30.left(27) + family},
+        {"control characters", QStringLiteral("7A\u0001\u001B[x]"), QStringLiteral("7A_x_"),
+         QStringLiteral("7A[x]")},
+        {"a tab and a line break", QStringLiteral("7\tA\nB"), QStringLiteral("7 A B"),
+         QStringLiteral("7 A B")},
+        {"half an emoji", QStringLiteral("7A") + grin.left(1), QStringLiteral("7A\uFFFD"),
+         QStringLiteral("7A\uFFFD")},
+    };
+    for (const auto &c : cases) {
+        SchoolData data = export_fixtures::smallSchool();
+        data.classes[0].name = c.className;
+        recorder.shares.clear();
+        const QJsonObject book = exportClass(data);
+        ASSERT_FALSE(book.isEmpty()) << c.name;
+        EXPECT_EQ(book[QStringLiteral("sheets")].toArray(), QJsonArray{c.sheet}) << c.name;
+        // The title keeps the whole name, as plain text.
+        EXPECT_EQ(cell(book, "A1")[QStringLiteral("value")].toString(),
+                  c.title + QStringLiteral(" Timetable — Riverside Secondary School"))
+            << c.name;
+    }
+}
+
+TEST_F(TimetableWorkbookTest, EveryTextOfTheWorkbookIsFreeOfControlCharacters)
+{
+    SchoolData data = export_fixtures::smallSchool();
+    data.school.name = QStringLiteral("River\u001Bside");
+    data.school.dayNames[0] = QStringLiteral("Mon\u0001day");
+    data.classes[0].name = QStringLiteral("7\u0007A");
+    for (Subject &subject : data.subjects)
+        subject.name += QStringLiteral("\u0008\u007F\u0085");
+    for (Teacher &teacher : data.teachers)
+        teacher.name = QStringLiteral("\u001F") + teacher.name;
+    const QJsonObject book = exportClass(data);
+    ASSERT_FALSE(book.isEmpty());
+
+    EXPECT_EQ(book[QStringLiteral("sheets")].toArray(), QJsonArray{QStringLiteral("7A")});
+    EXPECT_EQ(cell(book, "A1")[QStringLiteral("value")].toString(),
+              QStringLiteral("7A Timetable — Riverside"));
+    EXPECT_EQ(cell(book, "B2")[QStringLiteral("value")].toString(), QStringLiteral("Monday"));
+    int lessons = 0;
+    const QJsonObject cells = book[QStringLiteral("cells")].toObject();
+    for (auto it = cells.begin(); it != cells.end(); ++it) {
+        const QString value = it.value().toObject()[QStringLiteral("value")].toString();
+        for (const QChar c : value) {
+            const bool lineBreakOfALesson = c == QLatin1Char('\n');
+            EXPECT_TRUE(lineBreakOfALesson || c.category() != QChar::Other_Control)
+                << it.key().toStdString() << " holds U+" << std::hex << int(c.unicode());
+        }
+        lessons += value.contains(QLatin1Char('\n')) ? 1 : 0;
+    }
+    // The lessons keep their one line break between subject and teacher.
+    EXPECT_GT(lessons, 0);
+    const TimetableEntry first = data.timetables[0].entries[0][0];
+    ASSERT_FALSE(first.isEmpty());
+    const QString subject =
+        data.subjects[first.subjectId->section(QLatin1Char('-'), 1).toInt()].name;
+    EXPECT_TRUE(cell(book, "B3")[QStringLiteral("value")].toString().startsWith(
+        subject.left(subject.size() - 3) + QLatin1Char('\n')));
+}
+
+TEST_F(TimetableWorkbookTest, WritesIntoAPrivateFolderAndReplacesALinkThereInsteadOfFollowingIt)
+{
+    const QString name = QStringLiteral("ann_Riverside_Secondary_School_Grade_7A.xlsx");
+    const QString victim = ownTemp.filePath(QStringLiteral("victim.txt"));
+    writeText(victim, "precious");
+    // A link at the name the export used to take in the shared temporary folder, and one
+    // inside the exports folder, which someone left open to others.
+    ASSERT_TRUE(QFile::link(victim, temp() + QLatin1Char('/') + name));
+    ASSERT_TRUE(QDir().mkpath(exportsFolder()));
+    ASSERT_EQ(::chmod(QFile::encodeName(exportsFolder()).constData(), 0777), 0);
+    ASSERT_TRUE(QFile::link(victim, exportsFolder() + QLatin1Char('/') + name));
+
+    const QJsonObject book = exportClass(export_fixtures::smallSchool());
+    ASSERT_FALSE(book.isEmpty());
+    EXPECT_EQ(contents(victim), QByteArray("precious"));
+    EXPECT_EQ(sharedPath(), exportsFolder() + QLatin1Char('/') + name);
+    EXPECT_FALSE(isLink(sharedPath()));
+    EXPECT_EQ(modeOf(sharedPath()), 0600);
+    EXPECT_EQ(modeOf(exportsFolder()), 0700);
+    // Only the workbook is left behind: no scratch files of the writer, no half-written copy.
+    EXPECT_EQ(QDir(exportsFolder())
+                  .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{name});
+}
+
+TEST_F(TimetableWorkbookTest, RefusesAnExportsFolderThatIsNotThisUsersOwn)
+{
+    const QString other = ownTemp.filePath(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(other));
+    const QString appFolder = cache() + QLatin1Char('/') + QCoreApplication::applicationName();
+    const struct
+    {
+        const char *name;
+        std::function<bool()> prepare;
+        QByteArray cacheHome;
+        QByteArray home;
+        const char *failure;
+    } cases[] = {
+        {"no cache folder and no home", [] { return true; }, "", "",
+         "There is no folder for exported files"},
+        {"a relative cache folder and no home", [] { return true; }, "cache", QByteArray(),
+         "There is no folder for exported files"},
+        {"a link in place of the folder",
+         [&] {
+             return QDir().mkpath(appFolder) &&
+                    QFile::link(other, appFolder + QStringLiteral("/exports"));
+         },
+         QFile::encodeName(cache()), qgetenv("HOME"), "is a symbolic link"},
+        {"a file in place of the app's folder",
+         [&] {
+             QDir().mkpath(cache());
+             QFile file(appFolder);
+             return file.open(QIODevice::WriteOnly);
+         },
+         QFile::encodeName(cache()), qgetenv("HOME"), "Could not create the folder"},
+    };
+    for (const auto &c : cases) {
+        QDir(cache()).removeRecursively();
+        ASSERT_TRUE(c.prepare()) << c.name;
+        const ScopedVariable cacheHome("XDG_CACHE_HOME", c.cacheHome);
+        const ScopedVariable home("HOME", c.home);
+        const SchoolData data = export_fixtures::smallSchool();
+        const QString failure = failureOf(TimetableExportService::exportToExcel(
+            data.school, data.classes[0], data.subjects, data.teachers, data.timetables[0],
+            QStringLiteral("ann@example.org")));
+        EXPECT_TRUE(failure.contains(QString::fromLatin1(c.failure)))
+            << c.name << ": " << failure.toStdString();
+        EXPECT_TRUE(recorder.shares.isEmpty()) << c.name;
+        EXPECT_TRUE(QDir(other).isEmpty()) << c.name;
+    }
+
+    // A folder that another user made is never written into (only root can make one here).
+    if (::geteuid() == 0) {
+        QDir(cache()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(exportsFolder()));
+        ASSERT_EQ(::chown(QFile::encodeName(exportsFolder()).constData(), 65534, 65534), 0);
+        const SchoolData data = export_fixtures::smallSchool();
+        const QString failure = failureOf(TimetableExportService::exportToExcel(
+            data.school, data.classes[0], data.subjects, data.teachers, data.timetables[0],
+            QStringLiteral("ann@example.org")));
+        EXPECT_TRUE(failure.contains(QStringLiteral("belongs to another user")))
+            << failure.toStdString();
+        EXPECT_TRUE(QDir(exportsFolder()).isEmpty());
+    }
+}
+
+TEST_F(TimetableWorkbookTest, AFullDiskEndsTheExportWithTheReason)
+{
+    // A limit on the size of the files this process writes stands in for a disk that fills up
+    // while the workbook is written; the signal the limit raises is ignored so that the write
+    // fails instead.
+    struct rlimit previous
+    {
+    };
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit tight = previous;
+    tight.rlim_cur = 1024;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const SchoolData data = export_fixtures::smallSchool();
+    const QString failure = failureOf(TimetableExportService::exportToExcel(
+        data.school, data.classes[0], data.subjects, data.teachers, data.timetables[0],
+        QStringLiteral("ann@example.org")));
+    ::setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(failure.startsWith(QStringLiteral("The workbook could not be written: ")) ||
+                failure.startsWith(QStringLiteral("Could not write ")))
+        << failure.toStdString();
+    EXPECT_TRUE(recorder.shares.isEmpty());
+    EXPECT_FALSE(QFile::exists(exportsFolder() +
+                               QStringLiteral("/ann_Riverside_Secondary_School_Grade_7A.xlsx")));
+}
+
+TEST_F(TimetableWorkbookTest, NeedsNoTemporaryFolder)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray tmpdir;
+    } cases[] = {
+        {"a temporary folder that does not exist", QFile::encodeName(temp()) + "/gone"},
+        {"an empty TMPDIR", ""},
+        {"no TMPDIR", QByteArray()},
+    };
+    const QString name = QStringLiteral("ann_Riverside_Secondary_School_Grade_7A.xlsx");
+    for (const auto &c : cases) {
+        const ScopedVariable tmp("TMPDIR", c.tmpdir);
+        recorder.shares.clear();
+        const QJsonObject book = exportClass(export_fixtures::smallSchool());
+        EXPECT_EQ(sharedPath(), exportsFolder() + QLatin1Char('/') + name) << c.name;
+        EXPECT_EQ(book[QStringLiteral("sheets")].toArray(), QJsonArray{QStringLiteral("Grade 7A")})
+            << c.name;
+        EXPECT_FALSE(QFile::exists(QStringLiteral("/") + name)) << c.name;
+    }
+}
+
+TEST_F(TimetableWorkbookTest, TellsWhetherTheDesktopCouldTakeTheFile)
+{
+    const SchoolData data = export_fixtures::smallSchool();
+    const auto exportWorkbook = [&] {
+        return TimetableExportService::exportToExcel(data.school, data.classes[0], data.subjects,
+                                                     data.teachers, data.timetables[0],
+                                                     QStringLiteral("ann@example.org"));
+    };
+    const QString path =
+        exportsFolder() + QStringLiteral("/ann_Riverside_Secondary_School_Grade_7A.xlsx");
+
+    ExportedWorkbook exported = awaitTask(exportWorkbook());
+    EXPECT_EQ(exported.path, path);
+    EXPECT_TRUE(exported.shared);
+
+    // No portal and no handler of folders: the file stays for the user to keep.
+    recorder.shareError = QStringLiteral("no-handler");
+    exported = awaitTask(exportWorkbook());
+    EXPECT_EQ(exported.path, path);
+    EXPECT_FALSE(exported.shared);
+    EXPECT_FALSE(readWorkbook(path).isEmpty());
+
+    // A portal that fails is a failure of the export.
+    recorder.shareError = QStringLiteral("portal-error");
+    EXPECT_EQ(failureOf(exportWorkbook()), QStringLiteral("portal-error: the desktop refused"));
+
+    // No sharing plug-in at all.
+    engine::MethodChannel(&recorder.messenger(), QStringLiteral("brevanto/share"))
+        .setMethodCallHandler(nullptr);
+    exported = awaitTask(exportWorkbook());
+    EXPECT_EQ(exported.path, path);
+    EXPECT_FALSE(exported.shared);
 }

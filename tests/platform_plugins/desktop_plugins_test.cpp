@@ -123,6 +123,31 @@ TEST_F(SharePluginTest, CancellingTheDialogDismissesTheShare)
     EXPECT_TRUE(portal.calls.isEmpty());
 }
 
+TEST_F(SharePluginTest, ShowsTheFilesFolderThroughThePortalOrTheDesktop)
+{
+    SharePluginRegisterWithRegistrarOnBus(&registrar, *appBus);
+    {
+        UrlRecorder desktop(QStringLiteral("file"));
+        awaitTask(Share::openFolder(&messenger, path));
+        EXPECT_EQ(desktop.urls, QList<QUrl>{QUrl::fromLocalFile(folder.path())});
+    }
+    EXPECT_EQ(errorCode(messenger, SharePlugin::channelName(), QStringLiteral("openFolder"),
+                        QVariantMap{{QStringLiteral("path"), folder.filePath(QStringLiteral("gone"))}}),
+              QStringLiteral("file-not-found"));
+    EXPECT_EQ(errorCode(messenger, SharePlugin::channelName(), QStringLiteral("openFolder"),
+                        QVariantMap{{QStringLiteral("path"), 7}}),
+              QStringLiteral("invalid-argument"));
+
+    OpenPortalStandIn portal(*portalBus);
+    ASSERT_TRUE(portal.publish());
+    UrlRecorder desktop(QStringLiteral("file"));
+    awaitTask(Share::openFolder(&messenger, path));
+    ASSERT_EQ(portal.calls.size(), 1);
+    EXPECT_EQ(portal.calls[0].method, QStringLiteral("OpenDirectory"));
+    EXPECT_EQ(portal.calls[0].files, QStringList{path});
+    EXPECT_TRUE(desktop.urls.isEmpty());
+}
+
 TEST_F(SharePluginTest, WithoutAPortalOpensTheFilesFolder)
 {
     SharePluginRegisterWithRegistrarOnBus(&registrar, *appBus);

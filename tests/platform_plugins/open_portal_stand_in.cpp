@@ -44,6 +44,13 @@ QDBusObjectPath OpenUriAdaptor::OpenFile(const QString &, const QDBusUnixFileDes
         {QStringLiteral("OpenFile"), {}, {OpenPortalStandIn::pathOf(fd)}, options});
 }
 
+QDBusObjectPath OpenUriAdaptor::OpenDirectory(const QString &, const QDBusUnixFileDescriptor &fd,
+                                              const QVariantMap &options)
+{
+    return m_portal->record(
+        {QStringLiteral("OpenDirectory"), {}, {OpenPortalStandIn::pathOf(fd)}, options});
+}
+
 QDBusObjectPath EmailAdaptor::ComposeEmail(const QString &, const QVariantMap &options)
 {
     OpenPortalStandIn::Call call{QStringLiteral("ComposeEmail"), {}, {}, options};

@@ -19,7 +19,7 @@ public:
     {
         QString method;
         QString uri;         // OpenURI
-        QStringList files;   // OpenFile's file, ComposeEmail's attachments
+        QStringList files;   // OpenFile's and OpenDirectory's file, ComposeEmail's attachments
         QVariantMap options; // without the descriptors
     };
 
@@ -51,6 +51,8 @@ public Q_SLOTS:
                             const QVariantMap &options);
     QDBusObjectPath OpenFile(const QString &parentWindow, const QDBusUnixFileDescriptor &fd,
                              const QVariantMap &options);
+    QDBusObjectPath OpenDirectory(const QString &parentWindow, const QDBusUnixFileDescriptor &fd,
+                                  const QVariantMap &options);
 
 private:
     OpenPortalStandIn *m_portal;

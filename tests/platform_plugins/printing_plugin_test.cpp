@@ -26,6 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 namespace {
 
 QPrintDialog *shownPrintDialog()
@@ -209,17 +212,60 @@ TEST_F(PrintingPluginTest, AnswersBadArgumentsWithAnErrorCode)
                      {QStringLiteral("format"), QVariantMap{{QStringLiteral("width"), 0},
                                                             {QStringLiteral("height"), 841.89}}}},
          "invalid-argument"},
+        {"a format of no number",
+         QVariantMap{{QStringLiteral("document"), document},
+                     {QStringLiteral("format"),
+                      QVariantMap{{QStringLiteral("width"), QStringLiteral("595.28")},
+                                  {QStringLiteral("height"), 841.89}}}},
+         "invalid-argument"},
+        {"a format of a width that is not a number",
+         QVariantMap{{QStringLiteral("document"), document},
+                     {QStringLiteral("format"),
+                      QVariantMap{{QStringLiteral("width"), std::nan("")},
+                                  {QStringLiteral("height"), 841.89}}}},
+         "invalid-argument"},
+        {"a format of an endless height",
+         QVariantMap{{QStringLiteral("document"), document},
+                     {QStringLiteral("format"),
+                      QVariantMap{{QStringLiteral("width"), 595.28},
+                                  {QStringLiteral("height"),
+                                   std::numeric_limits<double>::infinity()}}}},
+         "invalid-argument"},
+        {"a format wider than any paper",
+         QVariantMap{{QStringLiteral("document"), document},
+                     {QStringLiteral("format"), QVariantMap{{QStringLiteral("width"), 1e9},
+                                                            {QStringLiteral("height"), 841.89}}}},
+         "invalid-argument"},
+        {"a format just longer than a PDF page can be",
+         QVariantMap{{QStringLiteral("document"), document},
+                     {QStringLiteral("format"), QVariantMap{{QStringLiteral("width"), 595.28},
+                                                            {QStringLiteral("height"), 14400.5}}}},
+         "invalid-argument"},
+        {"a format narrower than a PDF page can be",
+         QVariantMap{{QStringLiteral("document"), document},
+                     {QStringLiteral("format"), QVariantMap{{QStringLiteral("width"), 2.5},
+                                                            {QStringLiteral("height"), 841.89}}}},
+         "invalid-argument"},
         {"bytes that are no PDF",
          QVariantMap{{QStringLiteral("document"), QByteArray("%PDF-1.4 truncated")}},
          "invalid-document"},
     };
     for (const auto &c : cases) {
+        // A call that gets as far as the print dialog is answered only once the dialog closes.
+        bool answered = false;
         QString code;
-        try {
-            engine::MethodChannel channel(&messenger, QStringLiteral("brevanto/printing"));
-            awaitTask(callMethod(channel, QStringLiteral("layoutPdf"), c.arguments));
-        } catch (const PlatformException &error) {
-            code = error.code();
+        engine::MethodChannel(&messenger, QStringLiteral("brevanto/printing"))
+            .invokeMethod(QStringLiteral("layoutPdf"), c.arguments,
+                          [&](const QVariant &, const std::optional<engine::MethodError> &error) {
+                              answered = true;
+                              code = error ? error->code : QStringLiteral("accepted");
+                          });
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answered || shownPrintDialog(); }, 10000))
+            << c.name;
+        if (QPrintDialog *dialog = shownPrintDialog()) {
+            dialog->reject();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return answered; }, 10000)) << c.name;
+            code = QStringLiteral("the print dialog was shown");
         }
         EXPECT_EQ(code, QString::fromLatin1(c.code)) << c.name;
     }

@@ -127,7 +127,7 @@ TEST(TimetablePrintingTest, TheAppsPrintingIsTheExportService)
     const TimetablePrinting printing = TimetablePrinting::service();
     using ClassOperation =
         QCoro::Task<> (*)(School, SchoolClass, QList<Subject>, QList<Teacher>, ClassTimetable);
-    using ExportOperation = QCoro::Task<> (*)(School, SchoolClass, QList<Subject>, QList<Teacher>,
+    using ExportOperation = QCoro::Task<ExportedWorkbook> (*)(School, SchoolClass, QList<Subject>, QList<Teacher>,
                                               ClassTimetable, QString);
     using TeacherOperation = QCoro::Task<> (*)(QList<SchoolClass>, School, QList<Subject>, Teacher,
                                                QList<ClassTimetable>);

@@ -10,7 +10,17 @@
 #include <summary_figure.h>
 #include <theme.h>
 #include <timetable_view_screen.h>
+#include <screen_page.h>
+#include <snack_bar.h>
 #include <user_account.h>
+#include <workbook_export.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
 
 using namespace samples;
 
@@ -67,6 +77,43 @@ protected:
         return legend->isVisible() ? names : QStringList{QStringLiteral("(hidden)")};
     }
     TimetableGrid *grid() const { return screen->findChild<TimetableGrid *>(); }
+
+    // The message the export left over the screen once it shows, or null.
+    SnackBar *exportMessage() const
+    {
+        (void)QTest::qWaitFor([this] { return SnackBar::current(screen.get()) != nullptr; },
+                              10000);
+        return SnackBar::current(screen.get());
+    }
+};
+
+// Points the home and configuration folders somewhere of the test's own, so that the Documents
+// folder is known, and puts them back afterwards.
+class OwnHome
+{
+public:
+    explicit OwnHome(const QString &home)
+        : m_home(qgetenv("HOME")), m_config(qgetenv("XDG_CONFIG_HOME"))
+    {
+        qputenv("HOME", QFile::encodeName(home));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    }
+    ~OwnHome()
+    {
+        restore("HOME", m_home);
+        restore("XDG_CONFIG_HOME", m_config);
+    }
+
+private:
+    static void restore(const char *name, const QByteArray &value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    QByteArray m_home;
+    QByteArray m_config;
 };
 
 TEST_F(TimetableViewScreenTest, ShowsTheClassFiguresSubjectLoadsAndPlacedSubjects)
@@ -222,6 +269,133 @@ TEST_F(TimetableViewScreenTest, AFailedPrintReachesTheUncaughtErrorHandlerAndLea
     }
     EXPECT_TRUE(screen->isVisible());
     EXPECT_EQ(rowTexts(grid(), 1).at(1), QStringLiteral("Maths / Ada"));
+}
+
+TEST_F(TimetableViewScreenTest, AnExportSaysWhereTheFileIsAndOffersToOpenItsFolder)
+{
+    load(slot());
+    open();
+
+    click(screen->findChild<QToolButton *>(QStringLiteral("exportAction")));
+    SnackBar *message = exportMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(),
+              QStringLiteral("Saved ann_7A.xlsx to /home/ann/.cache/brevanto/exports"));
+    EXPECT_NE(message->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
+    EXPECT_TRUE(record->suggestedSavePaths.isEmpty());
+
+    auto *openFolder = message->findChild<QPushButton *>(QStringLiteral("snackBarAction"));
+    ASSERT_NE(openFolder, nullptr);
+    EXPECT_EQ(openFolder->text(), QStringLiteral("Open folder"));
+    QTRY_VERIFY_WITH_TIMEOUT(openFolder->isVisible(), 10000);
+    click(openFolder);
+    EXPECT_EQ(record->openedFolders, QStringList{record->exported.path});
+    QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(screen.get()) == nullptr, 10000);
+    EXPECT_TRUE(record->uncaught.isEmpty());
+}
+
+TEST_F(TimetableViewScreenTest, WithoutASharingServiceTheUserChoosesWhereToSave)
+{
+    QTemporaryDir home;
+    const OwnHome ownHome(home.path());
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    ASSERT_EQ(documents, home.filePath(QStringLiteral("Documents")));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("exports")));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("kept")));
+    const QString exported = home.filePath(QStringLiteral("exports/ann_Hillside_7A.xlsx"));
+    {
+        QFile file(exported);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("workbook bytes");
+    }
+    record->exported = ExportedWorkbook{exported, false};
+    load(slot());
+    open();
+
+    const struct
+    {
+        const char *name;
+        QString chosen;
+        QString message;
+    } cases[] = {
+        {"saved where the user chose", home.filePath(QStringLiteral("kept/7A.xlsx")),
+         QStringLiteral("Saved 7A.xlsx to ") + home.filePath(QStringLiteral("kept"))},
+        // The file is still where the export wrote it.
+        {"cancelled", QString(),
+         QStringLiteral("Saved ann_Hillside_7A.xlsx to ") + home.filePath(QStringLiteral("exports"))},
+    };
+    for (const auto &c : cases) {
+        record->chosenSavePath = c.chosen;
+        record->suggestedSavePaths.clear();
+        click(screen->findChild<QToolButton *>(QStringLiteral("exportAction")));
+        SnackBar *message = exportMessage();
+        ASSERT_NE(message, nullptr) << c.name;
+        EXPECT_EQ(message->text(), c.message) << c.name;
+        EXPECT_EQ(record->suggestedSavePaths,
+                  QStringList{documents + QStringLiteral("/ann_Hillside_7A.xlsx")})
+            << c.name;
+        // The desktop has no way to show a folder either.
+        EXPECT_EQ(message->findChild<QPushButton *>(QStringLiteral("snackBarAction")), nullptr)
+            << c.name;
+        message->dismiss();
+        QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(screen.get()) == nullptr, 10000);
+    }
+    QFile copy(home.filePath(QStringLiteral("kept/7A.xlsx")));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray("workbook bytes"));
+    EXPECT_TRUE(record->uncaught.isEmpty());
+}
+
+TEST_F(TimetableViewScreenTest, AFailedExportShowsItsReasonInRedAndReachesTheErrorHandler)
+{
+    load(slot());
+    open();
+    record->failWith = QStringLiteral("Could not write /home/ann/x.xlsx: No space left on device");
+
+    click(screen->findChild<QToolButton *>(QStringLiteral("exportAction")));
+    SnackBar *message = exportMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Could not export the timetable: Could not write "
+                                              "/home/ann/x.xlsx: No space left on device"));
+    EXPECT_EQ(message->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
+    EXPECT_EQ(message->findChild<QPushButton *>(QStringLiteral("snackBarAction")), nullptr);
+    QTRY_COMPARE_WITH_TIMEOUT(record->uncaught.size(), 1, 10000);
+    EXPECT_EQ(describeError(record->uncaught.first()),
+              QStringLiteral("Could not write /home/ann/x.xlsx: No space left on device"));
+}
+
+TEST_F(TimetableViewScreenTest, TheSaveDialogStartsInDocumentsWithTheFileName)
+{
+    QTemporaryDir home;
+    const QString documents = home.filePath(QStringLiteral("Documents"));
+    ASSERT_TRUE(QDir().mkpath(documents));
+    load(slot());
+    open();
+
+    const auto shownDialog = [this]() -> QFileDialog * {
+        auto *dialog = screen->window()->findChild<QFileDialog *>(
+            QStringLiteral("saveWorkbookDialog"));
+        return dialog && dialog->isVisible() ? dialog : nullptr;
+    };
+    auto chosen = askWhereToSave(screen.get(), documents + QStringLiteral("/ann_Hillside_7A.xlsx"));
+    QTRY_VERIFY_WITH_TIMEOUT(shownDialog() != nullptr, 10000);
+    QFileDialog *dialog = shownDialog();
+    EXPECT_EQ(dialog->acceptMode(), QFileDialog::AcceptSave);
+    EXPECT_EQ(QDir(dialog->directory()).absolutePath(), documents);
+    EXPECT_EQ(dialog->selectedFiles(),
+              QStringList{documents + QStringLiteral("/ann_Hillside_7A.xlsx")});
+    QTest::keyClick(dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit")), Qt::Key_Return);
+    EXPECT_EQ(awaitTask(std::move(chosen)), documents + QStringLiteral("/ann_Hillside_7A.xlsx"));
+
+    // Cancelling, or the window going away with the dialog, answers no place.
+    auto cancelled = askWhereToSave(screen.get(), documents + QStringLiteral("/7A.xlsx"));
+    QTRY_VERIFY_WITH_TIMEOUT(shownDialog() != nullptr, 10000);
+    shownDialog()->reject();
+    EXPECT_EQ(awaitTask(std::move(cancelled)), QString());
+    auto gone = askWhereToSave(screen.get(), documents + QStringLiteral("/7A.xlsx"));
+    QTRY_VERIFY_WITH_TIMEOUT(shownDialog() != nullptr, 10000);
+    screen.reset();
+    EXPECT_EQ(awaitTask(std::move(gone)), QString());
 }
 
 } // namespace

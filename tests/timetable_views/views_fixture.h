@@ -60,6 +60,14 @@ struct PrintRecord
     QList<std::exception_ptr> uncaught;
     // When set, every operation fails with this message after it has recorded its call.
     QString failWith;
+
+    // What an export answers, and for one the desktop could not take on, what the save dialog
+    // answers (the empty text: cancelled).
+    ExportedWorkbook exported{QStringLiteral("/home/ann/.cache/brevanto/exports/ann_7A.xlsx"),
+                              true};
+    QString chosenSavePath;
+    QStringList suggestedSavePaths;
+    QStringList openedFolders;
 };
 
 // The print seam over a record instead of the print dialog and the share.
@@ -70,6 +78,13 @@ inline TimetablePrinting recordingPrinting(std::shared_ptr<PrintRecord> record)
             throw std::runtime_error(r->failWith.toStdString());
         co_return;
     };
+    const auto exported = [](std::shared_ptr<PrintRecord> r) -> QCoro::Task<ExportedWorkbook> {
+        if (!r->failWith.isEmpty())
+            throw std::runtime_error(r->failWith.toStdString());
+        // A copy: the task takes what it returns by moving it.
+        ExportedWorkbook answer = r->exported;
+        co_return answer;
+    };
     return TimetablePrinting{
         .printTimetable =
             [record, finish](School school, SchoolClass schoolClass, QList<Subject> subjects,
@@ -78,10 +93,10 @@ inline TimetablePrinting recordingPrinting(std::shared_ptr<PrintRecord> record)
                 return finish(record);
             },
         .exportToExcel =
-            [record, finish](School school, SchoolClass schoolClass, QList<Subject> subjects,
-                             QList<Teacher> teachers, ClassTimetable timetable, QString email) {
+            [record, exported](School school, SchoolClass schoolClass, QList<Subject> subjects,
+                               QList<Teacher> teachers, ClassTimetable timetable, QString email) {
                 record->exports.append({school, schoolClass, subjects, teachers, timetable, email});
-                return finish(record);
+                return exported(record);
             },
         .printTeacherTimetable =
             [record, finish](QList<SchoolClass> classes, School school, QList<Subject> subjects,
@@ -95,6 +110,14 @@ inline TimetablePrinting recordingPrinting(std::shared_ptr<PrintRecord> record)
                 record->fullPrints.append({rows, school, subjects, teachers});
                 return finish(record);
             },
+        .chooseSavePath = [record](QPointer<QWidget>, QString suggestedPath) -> QCoro::Task<QString> {
+            record->suggestedSavePaths.append(suggestedPath);
+            co_return record->chosenSavePath;
+        },
+        .openFolder = [record](QString filePath) -> QCoro::Task<> {
+            record->openedFolders.append(filePath);
+            co_return;
+        },
         .uncaughtError = [record](std::exception_ptr error) { record->uncaught.append(error); },
     };
 }

@@ -32,6 +32,16 @@ QVariantMap shareFilesArguments(const QList<SharedFile> &files, const QString &s
             {QStringLiteral("subject"), subject}};
 }
 
+QString openFolderMethod()
+{
+    return QStringLiteral("openFolder");
+}
+
+QVariantMap openFolderArguments(const QString &filePath)
+{
+    return {{QStringLiteral("path"), filePath}};
+}
+
 Share::Status status(const QVariant &answer)
 {
     return answer.toString() == QLatin1String("dismissed") ? Share::Status::Dismissed : Share::Status::Success;
@@ -44,4 +54,10 @@ QCoro::Task<Share::Status> Share::shareFiles(engine::Messenger *messenger, QList
     engine::MethodChannel channel = shareChannel(messenger);
     const QVariant answer = co_await callMethod(channel, shareFilesMethod(), shareFilesArguments(files, subject));
     co_return status(answer);
+}
+
+QCoro::Task<> Share::openFolder(engine::Messenger *messenger, QString filePath)
+{
+    engine::MethodChannel channel = shareChannel(messenger);
+    co_await callMethod(channel, openFolderMethod(), openFolderArguments(filePath));
 }

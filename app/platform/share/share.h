@@ -15,7 +15,7 @@ struct SharedFile
 };
 
 // The app module's side of the sharing plug-in ("brevanto/share"). Failures arrive as
-// PlatformException ("invalid-argument", "file-not-found", "portal-error").
+// PlatformException ("invalid-argument", "file-not-found", "portal-error", "no-handler").
 class Share
 {
 public:
@@ -29,4 +29,7 @@ public:
 
     // Offers the desktop's ways of passing the files on; subject is the text an e-mail takes.
     static QCoro::Task<Status> shareFiles(engine::Messenger *messenger, QList<SharedFile> files, QString subject);
+
+    // Shows the folder that holds the file on the desktop ("no-handler" when it has no way to).
+    static QCoro::Task<> openFolder(engine::Messenger *messenger, QString filePath);
 };
