@@ -1,12 +1,22 @@
 #include "timetable_slot.h"
 
 #include "stored_records_reader.h"
+#include "timetable_text_reader.h"
 
 namespace {
 
 constexpr const char *slotWhat = "TimetableSlot";
 constexpr const char *slotFieldKeys[] = {"name",     "createdAt", "updatedAt", "school",
                                          "teachers", "subjects",  "classes",   "timetables"};
+
+// The timetables as this program writes them take the direct way; text in any other form, and
+// text that is not valid, the general reader.
+QList<ClassTimetable> readTimetables(const std::string &text)
+{
+    if (std::optional<QList<ClassTimetable>> written = readWrittenTimetables(text))
+        return std::move(*written);
+    return ClassTimetable::listFromJsonList(json::parseUtf8(text));
+}
 
 // Reads the stored fields shared by the local record and the cloud document.
 TimetableSlot readSlot(const QString &id, const Json &fields)
@@ -23,7 +33,7 @@ TimetableSlot readSlot(const QString &id, const Json &fields)
         .classes = SchoolClass::listFromJsonList(data("classes")),
         .subjects = Subject::listFromJsonList(data("subjects")),
         .teachers = Teacher::listFromJsonList(data("teachers")),
-        .timetables = ClassTimetable::listFromJsonList(data("timetables")),
+        .timetables = readTimetables(json::requiredUtf8(fields, "timetables", slotWhat)),
     };
 }
 
