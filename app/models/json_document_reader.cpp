@@ -1,6 +1,10 @@
 #include "json_document_reader.h"
 
+#include "json_number.h"
+
+#include <cmath>
 #include <cstddef>
+#include <string>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -8,6 +12,21 @@
 namespace json {
 
 namespace {
+
+// Marks a binary value as a number text kept by the reader; JSON text never makes binary values.
+constexpr std::uint8_t keptNumberSubtype = 0x4e;
+
+// Whether truncating the double the library made of a number text gives what the text itself
+// truncates to, out-of-range verdict included.
+bool doubleTruncatesLikeText(double value, const std::string &text)
+{
+    const std::optional<std::int64_t> exact = truncatedNumber(text);
+    const double truncated = std::trunc(value);
+    const bool inRange = truncated >= -9.2233720368547758e18 && truncated < 9.2233720368547758e18;
+    if (!exact)
+        return !inRange;
+    return inRange && std::int64_t(truncated) == *exact;
+}
 
 // The object type hides the positional access of the vector it is built on.
 template <typename Members> auto &memberAt(Members &members, std::size_t position)
@@ -27,12 +46,18 @@ public:
     bool boolean(bool value) { return place(value); }
     bool number_integer(Json::number_integer_t value) { return place(value); }
     bool number_unsigned(Json::number_unsigned_t value) { return place(value); }
-    bool number_float(Json::number_float_t value, const Json::string_t &) { return place(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t &text)
+    {
+        if (doubleTruncatesLikeText(value, text))
+            return place(value);
+        return place(Json::binary(Json::binary_t::container_type(text.begin(), text.end()), keptNumberSubtype));
+    }
     bool string(Json::string_t &value) { return place(std::move(value)); }
     bool binary(Json::binary_t &value) { return place(Json::binary(std::move(value))); }
 
     bool start_object(std::size_t)
     {
+        checkDepth();
         m_open.push_back(_Open{.value = placed(Json::object()), .positions = {}});
         return true;
     }
@@ -49,7 +74,7 @@ public:
         if (!open.positions.empty())
             open.positions.emplace(key, members.size());
         // Known to be new, so appended without the library's search.
-        members.emplace_back(std::move(key), nullptr);
+        appendNewMember(*open.value, std::move(key), nullptr);
         if (open.positions.empty() && members.size() > kScannedMembers)
             for (std::size_t i = 0; i < members.size(); ++i)
                 open.positions.emplace(memberAt(members, i).first, i);
@@ -65,6 +90,7 @@ public:
 
     bool start_array(std::size_t)
     {
+        checkDepth();
         m_open.push_back(_Open{.value = placed(Json::array()), .positions = {}});
         return true;
     }
@@ -81,6 +107,12 @@ public:
     }
 
 private:
+    void checkDepth() const
+    {
+        if (m_open.size() >= maxNestingDepth)
+            throw ModelReadError("nested deeper than " + std::to_string(maxNestingDepth) + " levels");
+    }
+
     // Objects of a few members are searched by a scan, which beats hashing their keys.
     static constexpr std::size_t kScannedMembers = 8;
 
@@ -145,6 +177,16 @@ Json readDocument(const std::string &text)
         throw ModelReadError(std::string("not valid JSON: ") + error.what());
     }
     return document;
+}
+
+std::optional<std::string> keptNumberText(const Json &value)
+{
+    if (!value.is_binary())
+        return std::nullopt;
+    const Json::binary_t &bytes = value.get_binary();
+    if (!bytes.has_subtype() || bytes.subtype() != keptNumberSubtype)
+        return std::nullopt;
+    return std::string(bytes.begin(), bytes.end());
 }
 
 } // namespace json

@@ -1,10 +1,14 @@
 #include "json_support.h"
 
 #include "json_document_reader.h"
+#include "json_number.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <string>
 #include <limits>
 
 namespace json {
@@ -77,11 +81,16 @@ QString dump(const Json &value)
 
 Json parse(const QString &text)
 {
+    return parseUtf8(text.toStdString());
+}
+
+Json parseUtf8(const std::string &text)
+{
     // The parser takes a NUL for the end of its input and would accept whatever follows it;
     // a raw NUL is never part of JSON text.
-    if (text.contains(QChar(u'\0')))
+    if (text.find('\0') != std::string::npos)
         throw ModelReadError("not valid JSON: a NUL character in the text");
-    return readDocument(text.toStdString());
+    return readDocument(text);
 }
 
 const Json &requireObject(const Json &value, const char *what)
@@ -106,10 +115,15 @@ bool isMissingOrNull(const Json &object, const char *key)
 
 QString requiredText(const Json &object, const char *key, const char *what)
 {
+    return toQString(requiredUtf8(object, key, what));
+}
+
+const std::string &requiredUtf8(const Json &object, const char *key, const char *what)
+{
     const Json &value = present(object, key, what, "a text");
     if (!value.is_string())
         fail(what, key, "a text");
-    return toQString(value.get_ref<const std::string &>());
+    return value.get_ref<const std::string &>();
 }
 
 QString textOr(const Json &object, const char *key, const QString &fallback, const char *what)
@@ -141,6 +155,11 @@ std::int64_t numberAsInteger(const Json &value, const QString &where)
     if (value.is_number_integer() || value.is_number_unsigned()) {
         const std::string key = where.toStdString();
         return integerValue(value, "value", key.c_str());
+    }
+    if (const std::optional<std::string> text = keptNumberText(value)) {
+        if (const std::optional<std::int64_t> truncated = truncatedNumber(*text))
+            return *truncated;
+        throw ModelReadError(where.toStdString() + " is out of the 64-bit integer range");
     }
     if (!value.is_number_float())
         throw ModelReadError(where.toStdString() + " must be a number");
@@ -196,6 +215,14 @@ OrderedMap<std::int64_t> numberMapOr(const Json &object, const char *key, const 
     return result;
 }
 
+QString TextInterner::text(const std::string &utf8)
+{
+    const auto it = m_texts.find(utf8);
+    if (it != m_texts.end())
+        return it->second;
+    return m_texts.emplace(utf8, toQString(utf8)).first->second;
+}
+
 Json textOrNull(const std::optional<QString> &text)
 {
     return text ? Json(toStdString(*text)) : Json(nullptr);
@@ -203,7 +230,19 @@ Json textOrNull(const std::optional<QString> &text)
 
 void appendNewMember(Json &object, std::string key, Json value)
 {
-    object.get_ref<Json::object_t &>().emplace_back(std::move(key), std::move(value));
+    // The members are pairs with a constant key, which the vector copies rather than moves when
+    // it grows: every earlier member's value, nested objects and all, would be copied again at
+    // each growth, and reading nested objects would take time quadratic in their depth. Growing
+    // by hand moves the values and copies only the keys.
+    Json::object_t &members = object.get_ref<Json::object_t &>();
+    if (members.size() == members.capacity()) {
+        Json::object_t grown;
+        grown.reserve(std::max<std::size_t>(4, 2 * members.size()));
+        for (auto &member : members)
+            grown.emplace_back(member.first, std::move(member.second));
+        members.swap(grown);
+    }
+    members.emplace_back(std::move(key), std::move(value));
 }
 
 Json textList(const QStringList &list)
@@ -214,7 +253,16 @@ Json textList(const QStringList &list)
     return array;
 }
 
-Json fromVariant(const QVariant &value)
+namespace {
+
+// Documents are nested no deeper than parsed text may be: the conversion recurses.
+void checkVariantDepth(std::size_t depth)
+{
+    if (depth >= maxNestingDepth)
+        throw ModelReadError("nested deeper than " + std::to_string(maxNestingDepth) + " levels");
+}
+
+Json variantToJson(const QVariant &value, std::size_t depth)
 {
     if (!value.isValid() || value.isNull())
         return nullptr;
@@ -232,21 +280,30 @@ Json fromVariant(const QVariant &value)
     case QMetaType::QString:
         return toStdString(value.toString());
     case QMetaType::QVariantList: {
+        checkVariantDepth(depth);
         Json array = Json::array();
         for (const auto &item : value.toList())
-            array.push_back(fromVariant(item));
+            array.push_back(variantToJson(item, depth + 1));
         return array;
     }
     case QMetaType::QVariantMap: {
+        checkVariantDepth(depth);
         Json object = Json::object();
         const QVariantMap map = value.toMap();
         for (auto it = map.begin(); it != map.end(); ++it)
-            appendNewMember(object, toStdString(it.key()), fromVariant(it.value()));
+            appendNewMember(object, toStdString(it.key()), variantToJson(it.value(), depth + 1));
         return object;
     }
     default:
         throw ModelReadError(std::string("unsupported value type ") + value.typeName());
     }
+}
+
+} // namespace
+
+Json fromVariant(const QVariant &value)
+{
+    return variantToJson(value, 0);
 }
 
 } // namespace json

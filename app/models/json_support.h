@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 
 // JSON values keep the order of their keys, so that written text follows the models' field order.
 using Json = nlohmann::ordered_json;
@@ -32,6 +34,7 @@ std::string toStdString(const QString &text);
 QString dump(const Json &value);
 // Parses JSON text; throws ModelReadError for text that is not JSON.
 Json parse(const QString &text);
+Json parseUtf8(const std::string &text);
 
 // Reading rules shared by the models. `what` names the model in error messages.
 // "integer" means a JSON number without fraction or exponent; "number" means any JSON number,
@@ -39,6 +42,8 @@ Json parse(const QString &text);
 const Json &requireObject(const Json &value, const char *what);
 const Json &requireArray(const Json &value, const char *what);
 QString requiredText(const Json &object, const char *key, const char *what);
+// The text as the document holds it, in UTF-8.
+const std::string &requiredUtf8(const Json &object, const char *key, const char *what);
 QString textOr(const Json &object, const char *key, const QString &fallback, const char *what);
 std::optional<QString> optionalText(const Json &object, const char *key, const char *what);
 std::int64_t requiredInteger(const Json &object, const char *key, const char *what);
@@ -48,6 +53,17 @@ std::int64_t numberAsInteger(const Json &value, const QString &where);
 QStringList textListOr(const Json &object, const char *key, const char *what);
 OrderedMap<std::int64_t> numberMapOr(const Json &object, const char *key, const char *what);
 bool isMissingOrNull(const Json &object, const char *key);
+
+// Gives equal texts one shared string: the cells of a school's timetables name the same few
+// subjects and teachers hundreds of thousands of times.
+class TextInterner
+{
+public:
+    QString text(const std::string &utf8);
+
+private:
+    std::unordered_map<std::string, QString> m_texts;
+};
 
 Json textOrNull(const std::optional<QString> &text);
 // Adds a member to a JSON object without looking for the key first, which the object's own

@@ -1,25 +1,39 @@
 #include "timetable_slot.h"
 
+#include "stored_records_reader.h"
+#include "timetable_text_reader.h"
+
 namespace {
 
 constexpr const char *slotWhat = "TimetableSlot";
 constexpr const char *slotFieldKeys[] = {"name",     "createdAt", "updatedAt", "school",
                                          "teachers", "subjects",  "classes",   "timetables"};
 
+// The timetables as this program writes them take the direct way; text in any other form, and
+// text that is not valid, the general reader.
+QList<ClassTimetable> readTimetables(const std::string &text)
+{
+    if (std::optional<QList<ClassTimetable>> written = readWrittenTimetables(text))
+        return std::move(*written);
+    return ClassTimetable::listFromJsonList(json::parseUtf8(text));
+}
+
 // Reads the stored fields shared by the local record and the cloud document.
 TimetableSlot readSlot(const QString &id, const Json &fields)
 {
     const auto text = [&](const char *key) { return json::requiredText(fields, key, slotWhat); };
+    // The data texts are parsed as the document holds them, without a trip through UTF-16.
+    const auto data = [&](const char *key) { return json::parseUtf8(json::requiredUtf8(fields, key, slotWhat)); };
     return TimetableSlot{
         .id = id,
         .name = json::textOr(fields, "name", QStringLiteral("Untitled"), slotWhat),
         .createdAt = TimetableSlot::parseDateText(text("createdAt")),
         .updatedAt = TimetableSlot::parseDateText(text("updatedAt")),
-        .school = School::fromJsonString(text("school")),
-        .classes = SchoolClass::listFromJson(text("classes")),
-        .subjects = Subject::listFromJson(text("subjects")),
-        .teachers = Teacher::listFromJson(text("teachers")),
-        .timetables = ClassTimetable::listFromJson(text("timetables")),
+        .school = School::fromJson(data("school")),
+        .classes = SchoolClass::listFromJsonList(data("classes")),
+        .subjects = Subject::listFromJsonList(data("subjects")),
+        .teachers = Teacher::listFromJsonList(data("teachers")),
+        .timetables = readTimetables(json::requiredUtf8(fields, "timetables", slotWhat)),
     };
 }
 
@@ -57,7 +71,30 @@ bool TimetableSlot::isOlderThan365DaysAt(const QDateTime &now) const
 
 QString TimetableSlot::dateText(const QDateTime &moment)
 {
-    return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    // The local date and time names no zone, and not every moment has a local text that reads
+    // back to it: a year past 9999 or before 1 in this zone (9999-12-31T23:59:59.999Z east of
+    // UTC) is no ISO-8601 date, and in the hour repeated when clocks go back the text names the
+    // later moment. Such a moment is written in UTC instead, or failing that (a year beyond
+    // the four digits even there) with the offset that keeps it in range; every reader of these
+    // texts, older versions included, takes a zone designator.
+    const QString format = QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz");
+    const QString local = moment.toLocalTime().toString(format);
+    const auto readsBack = [&](const QString &text) {
+        const QDateTime back = QDateTime::fromString(text, Qt::ISODateWithMs);
+        return back.isValid() && back == moment;
+    };
+    if (!moment.isValid() || readsBack(local))
+        return local;
+    const QString utc = moment.toUTC().toString(format) + QLatin1Char('Z');
+    if (readsBack(utc))
+        return utc;
+    constexpr int widestOffsetSeconds = 14 * 60 * 60;
+    for (const int offset : {-widestOffsetSeconds, widestOffsetSeconds}) {
+        const QString shifted = moment.toOffsetFromUtc(offset).toString(Qt::ISODateWithMs);
+        if (readsBack(shifted))
+            return shifted;
+    }
+    return utc;
 }
 
 QDateTime TimetableSlot::parseDateText(const QString &text)
@@ -121,6 +158,34 @@ QString TimetableSlot::listToJson(const QList<TimetableSlot> &list)
     for (const auto &slot : list)
         array.push_back(slot._toJson());
     return json::dump(array);
+}
+
+TimetableSlot::ReadableList TimetableSlot::readableListFromJson(const QString &text)
+{
+    ReadableList read;
+    const auto take = [&](Json &&record) {
+        try {
+            read.slots.append(_fromJson(record));
+        } catch (const ModelReadError &) {
+            ++read.unreadable;
+        }
+    };
+    if (json::readStoredRecords(text, take))
+        return read;
+
+    // Not a plain list of records: read by the general parser, which also tells what is wrong.
+    const Json array = json::parse(text);
+    json::requireArray(array, "slots");
+    ReadableList result;
+    result.slots.reserve(qsizetype(array.size()));
+    for (const auto &item : array) {
+        try {
+            result.slots.append(_fromJson(item));
+        } catch (const ModelReadError &) {
+            ++result.unreadable;
+        }
+    }
+    return result;
 }
 
 QList<TimetableSlot> TimetableSlot::listFromJson(const QString &text)

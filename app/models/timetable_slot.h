@@ -44,6 +44,15 @@ struct TimetableSlot
     static QString listToJson(const QList<TimetableSlot> &list);
     static QList<TimetableSlot> listFromJson(const QString &text);
 
+    // The local list as far as it can be read: a record that cannot be read is left out and
+    // counted, and the others are kept. Throws ModelReadError when the text is not a JSON array.
+    struct ReadableList
+    {
+        QList<TimetableSlot> slots;
+        qsizetype unreadable = 0;
+    };
+    static ReadableList readableListFromJson(const QString &text);
+
     // ISO-8601 local date and time without zone: milliseconds always, microseconds when non-zero.
     static QString dateText(const QDateTime &moment);
     static QDateTime parseDateText(const QString &text);

@@ -31,7 +31,16 @@ QCoro::Task<> SchoolProvider::loadData()
     const auto self = shared_from_this();
     if (const std::optional<QString> stored = m_store->getString(slotsKey)) {
         try {
-            m_slots = TimetableSlot::listFromJson(*stored);
+            TimetableSlot::ReadableList readable = TimetableSlot::readableListFromJson(*stored);
+            m_slots = std::move(readable.slots);
+            if (readable.unreadable > 0) {
+                // Like a list that cannot be read at all, the stored text is copied aside before
+                // the first save replaces it, unreadable records and all.
+                m_unreadableSlotsStored = true;
+                std::printf("[SchoolProvider] %lld stored slot(s) could not be read; starting with the other %lld\n",
+                            static_cast<long long>(readable.unreadable), static_cast<long long>(m_slots.size()));
+                std::fflush(stdout);
+            }
         } catch (const std::exception &) {
             // The stored text stays until the next save, which first copies it aside.
             m_slots = {};

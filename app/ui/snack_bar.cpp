@@ -80,7 +80,7 @@ SnackBar::SnackBar(QWidget *host, const QString &text, const QColor &background,
 
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(16, 14, 16, 14);
-    layout->addWidget(_label);
+    layout->addWidget(_label, 1);
 
     _timer = new QTimer(this);
     _timer->setSingleShot(true);
@@ -143,6 +143,7 @@ void SnackBar::setAction(const QString &label, std::function<void()> act)
     button->setObjectName(QStringLiteral("snackBarAction"));
     button->setFlat(true);
     button->setCursor(Qt::PointingHandCursor);
+    button->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     button->setStyleSheet(QStringLiteral("QPushButton { color: %1; font-weight: bold; border: none; "
                                          "padding: 4px 8px; background: transparent; }")
                               .arg(theme::color(theme::textOnDark).name()));
@@ -151,6 +152,9 @@ void SnackBar::setAction(const QString &label, std::function<void()> act)
         dismiss();
         act();
     });
+    // Shown at once rather than on the layout's next turn, so that the height placed below
+    // already makes room for the text beside the button.
+    button->show();
     if (_started)
         _place();
 }

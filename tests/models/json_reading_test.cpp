@@ -7,7 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -156,6 +159,67 @@ TEST(ModelReading, NumberBeyondWhatJsonTextCanHoldIsTheModelsOwnReadError)
     EXPECT_THROW(School::fromJsonString(QStringLiteral(R"({"numberOfDays":1e400})")), ModelReadError);
     EXPECT_THROW(Teacher::listFromJson(QStringLiteral(R"([{"id":"t","name":"n","subjectCapacities":{"s":-1e999}}])")),
                  ModelReadError);
+}
+
+// Numbers are read from their text: a double would round away the last digits of a large
+// number and move the edges of the 64-bit range.
+TEST(ModelReading, NumbersAtTheLimitsOfSixtyFourBits)
+{
+    constexpr std::int64_t smallest = std::numeric_limits<std::int64_t>::min();
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    const struct
+    {
+        const char *name;
+        const char *text;
+        std::optional<std::int64_t> asNumber;  // absent: refused
+        std::optional<std::int64_t> asInteger; // absent: refused
+    } cases[] = {
+        {"Smallest", "-9223372036854775808", smallest, smallest},
+        {"Largest", "9223372036854775807", largest, largest},
+        {"OneBelowTheSmallest", "-9223372036854775809", std::nullopt, std::nullopt},
+        {"BelowTheSmallestRoundingToIt", "-9223372036854776000", std::nullopt, std::nullopt},
+        {"OneAboveTheLargest", "9223372036854775808", std::nullopt, std::nullopt},
+        {"LargestWithAZeroFraction", "9223372036854775807.0", largest, std::nullopt},
+        {"LargestWithAFraction", "9223372036854775807.9", largest, std::nullopt},
+        {"SmallestWithAFraction", "-9223372036854775808.9", smallest, std::nullopt},
+        {"AboveTheLargestWithAFraction", "9223372036854775808.0", std::nullopt, std::nullopt},
+        {"BeyondDoublePrecisionWithAFraction", "9007199254740993.5", 9007199254740993, std::nullopt},
+        {"NegativeBeyondDoublePrecision", "-9007199254740993.5", -9007199254740993, std::nullopt},
+        {"FractionADoubleRoundsUp", "2.99999999999999999999", 2, std::nullopt},
+        {"ExponentMakingTheLargest", "92233720368547758070e-1", largest, std::nullopt},
+        {"ExponentMakingAnInteger", "1.5E2", 150, std::nullopt},
+        {"TinyExponent", "1e-400", 0, std::nullopt},
+        {"HugeExponentOfZero", "0.0e999999999999999999999", 0, std::nullopt},
+        {"NegativeFractionOnly", "-0.5", 0, std::nullopt},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString capacities =
+            QStringLiteral(R"([{"id":"t","name":"n","subjectCapacities":{"s":%1}}])").arg(QLatin1String(c.text));
+        if (c.asNumber) {
+            const QList<Teacher> teachers = Teacher::listFromJson(capacities);
+            ASSERT_EQ(teachers.size(), 1);
+            const std::int64_t *capacity = teachers[0].subjectCapacities.find(QStringLiteral("s"));
+            ASSERT_NE(capacity, nullptr);
+            EXPECT_EQ(*capacity, *c.asNumber);
+            const QString periods = QStringLiteral(R"([{"id":"c","name":"n","subjectAssignments":)"
+                                                   R"({"s":[{"teacherId":"t","periods":%1}]}}])")
+                                        .arg(QLatin1String(c.text));
+            const QList<SchoolClass> classes = SchoolClass::listFromJson(periods);
+            ASSERT_EQ(classes.size(), 1);
+            const QList<SubjectTeacherSlot> *slotsOfSubject = classes[0].subjectAssignments.find(QStringLiteral("s"));
+            ASSERT_NE(slotsOfSubject, nullptr);
+            ASSERT_EQ(slotsOfSubject->size(), 1);
+            EXPECT_EQ(slotsOfSubject->first().periods, *c.asNumber);
+        } else {
+            EXPECT_THROW(Teacher::listFromJson(capacities), ModelReadError);
+        }
+        const QString days = QStringLiteral(R"({"numberOfDays":%1})").arg(QLatin1String(c.text));
+        if (c.asInteger)
+            EXPECT_EQ(School::fromJsonString(days).numberOfDays, *c.asInteger);
+        else
+            EXPECT_THROW(School::fromJsonString(days), ModelReadError);
+    }
 }
 
 TEST(ModelReading, CapacityBelowOneIsKeptButMeansNoLimit)

@@ -2,7 +2,38 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 namespace {
+
+// Sets the process's local time zone for the life of the object.
+class LocalZone
+{
+public:
+    explicit LocalZone(const char *zone)
+    {
+        if (const char *previous = std::getenv("TZ"))
+            m_previous = previous;
+        setenv("TZ", zone, 1);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (m_previous)
+            setenv("TZ", m_previous->c_str(), 1);
+        else
+            unsetenv("TZ");
+        tzset();
+    }
+    LocalZone(const LocalZone &) = delete;
+    LocalZone &operator=(const LocalZone &) = delete;
+
+private:
+    std::optional<std::string> m_previous;
+};
 
 const QDateTime created(QDate(2025, 3, 7), QTime(14, 5, 9, 123));
 const QDateTime updated(QDate(2025, 4, 1), QTime(8, 0, 0, 5));
@@ -39,6 +70,50 @@ TEST(SlotDates, ReadsIsoTextAndRejectsOtherText)
               QDateTime(QDate(2025, 3, 7), QTime(14, 5, 9), Qt::UTC));
     for (const char *bad : {"", "yesterday", "2025-13-07T14:05:09.123", "07.03.2025"})
         EXPECT_THROW(TimetableSlot::parseDateText(QString::fromLatin1(bad)), ModelReadError) << bad;
+}
+
+TEST(SlotDates, EveryWrittenDateReadsBackToTheSameMoment)
+{
+    const char *zones[] = {"UTC", "Europe/Berlin", "Pacific/Kiritimati", "America/New_York", "Pacific/Pago_Pago"};
+    const struct
+    {
+        const char *name;
+        const char *moment;
+    } moments[] = {
+        {"LastMillisecondOfYear9999", "9999-12-31T23:59:59.999Z"},
+        {"FirstMomentOfYear1", "0001-01-01T00:00:00.000Z"},
+        {"BeyondYear9999InUtc", "9999-12-31T23:59:59.999-05:00"},
+        {"BeforeYear1InUtc", "0001-01-01T00:00:00.000+05:00"},
+        {"FirstPassOfTheHourRepeatedInBerlin", "2025-10-26T00:30:00.000Z"},
+        {"SecondPassOfTheHourRepeatedInBerlin", "2025-10-26T01:30:00.000Z"},
+        {"FirstPassOfTheHourRepeatedInNewYork", "2025-11-02T05:30:00.000Z"},
+        {"Ordinary", "2025-03-07T14:05:09.123Z"},
+    };
+    for (const char *zone : zones) {
+        const LocalZone local(zone);
+        for (const auto &m : moments) {
+            SCOPED_TRACE(std::string(zone) + " " + m.name);
+            const QDateTime moment = TimetableSlot::parseDateText(QString::fromLatin1(m.moment));
+            ASSERT_TRUE(moment.isValid());
+            const QString text = TimetableSlot::dateText(moment);
+            EXPECT_EQ(TimetableSlot::parseDateText(text).toMSecsSinceEpoch(), moment.toMSecsSinceEpoch())
+                << text.toStdString();
+
+            // A stored list holding it reads back, in the local record and the cloud document.
+            TimetableSlot slot = sampleSlot();
+            slot.createdAt = moment;
+            slot.updatedAt = moment;
+            const QList<TimetableSlot> back = TimetableSlot::listFromJson(TimetableSlot::listToJson({slot}));
+            ASSERT_EQ(back.size(), 1);
+            EXPECT_EQ(back[0].updatedAt.toMSecsSinceEpoch(), moment.toMSecsSinceEpoch());
+            EXPECT_EQ(TimetableSlot::fromFirestore(slot.id, slot.toFirestore()).createdAt.toMSecsSinceEpoch(),
+                      moment.toMSecsSinceEpoch());
+        }
+    }
+    // A moment whose local text reads back keeps the local form without a zone.
+    const LocalZone berlin("Europe/Berlin");
+    EXPECT_EQ(TimetableSlot::dateText(TimetableSlot::parseDateText(QStringLiteral("2025-03-07T13:05:09.123Z"))),
+              QStringLiteral("2025-03-07T14:05:09.123"));
 }
 
 TEST(SlotRecord, LocalRecordHoldsDataFieldsAsJsonText)
@@ -96,6 +171,8 @@ TEST(SlotRecord, UnreadableRecords)
         {"name not text", "name", 5, false},
         {"data text the reader rejects", "subjects", R"([{"name":"no id"}])", false},
         {"data text not JSON", "classes", "[", false},
+        {"data text nested too deeply", "school",
+         R"({"name":"x","extra":)" + std::string(100000, '[') + std::string(100000, ']') + "}", false},
     };
     for (const auto &c : cases) {
         Json record = sampleSlot()._toJson();
@@ -105,10 +182,20 @@ TEST(SlotRecord, UnreadableRecords)
             record[c.key] = c.value;
         EXPECT_THROW(TimetableSlot::_fromJson(record), ModelReadError) << c.name;
 
-        // One unreadable element makes the whole list unreadable.
-        Json list = Json::array({sampleSlot()._toJson(), record});
+        // One unreadable element makes the whole list unreadable; read as far as it can be, the
+        // list keeps the other records.
+        Json other = sampleSlot()._toJson();
+        other["id"] = "slot-2";
+        Json list = Json::array({sampleSlot()._toJson(), record, other});
         EXPECT_THROW(TimetableSlot::listFromJson(json::dump(list)), ModelReadError) << c.name;
+        const TimetableSlot::ReadableList readable = TimetableSlot::readableListFromJson(json::dump(list));
+        EXPECT_EQ(readable.unreadable, 1) << c.name;
+        ASSERT_EQ(readable.slots.size(), 2) << c.name;
+        EXPECT_EQ(readable.slots[0], sampleSlot()) << c.name;
+        EXPECT_EQ(readable.slots[1].id, QStringLiteral("slot-2")) << c.name;
     }
+    for (const char *text : {"{}", "[", "1"})
+        EXPECT_THROW(TimetableSlot::readableListFromJson(QString::fromLatin1(text)), ModelReadError) << text;
     EXPECT_THROW(TimetableSlot::listFromJson(QStringLiteral("{}")), ModelReadError);
     EXPECT_THROW(TimetableSlot::listFromJson(QStringLiteral("[1]")), ModelReadError);
 }

@@ -150,7 +150,7 @@ TEST_F(SchoolProviderSlotsTest, UnreadableOlderValueStopsTheLoadWithItsError)
         EXPECT_TRUE(store->getString(key).has_value()) << key.toStdString();
 }
 
-TEST_F(SchoolProviderSlotsTest, UnreadableSlotsCountAsEmptyAndStayStored)
+TEST_F(SchoolProviderSlotsTest, UnreadableSlotsAreLeftOutAndStayStored)
 {
     Json badDate = schoolSlot()._toJson();
     badDate["createdAt"] = "not a date";
@@ -160,12 +160,13 @@ TEST_F(SchoolProviderSlotsTest, UnreadableSlotsCountAsEmptyAndStayStored)
     {
         const char *name;
         QString text;
+        qsizetype readable; // the records that load
     } cases[] = {
-        {"not JSON", QStringLiteral("[{")},
-        {"not an array", QStringLiteral("{}")},
-        {"an element that is not an object", QStringLiteral("[1]")},
-        {"an invalid date", json::dump(Json::array({schoolSlot()._toJson(), badDate}))},
-        {"a missing id", json::dump(Json::array({noId}))},
+        {"not JSON", QStringLiteral("[{"), 0},
+        {"not an array", QStringLiteral("{}"), 0},
+        {"an element that is not an object", QStringLiteral("[1]"), 0},
+        {"an invalid date beside a good record", json::dump(Json::array({schoolSlot()._toJson(), badDate})), 1},
+        {"a missing id", json::dump(Json::array({noId})), 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -175,17 +176,69 @@ TEST_F(SchoolProviderSlotsTest, UnreadableSlotsCountAsEmptyAndStayStored)
         }
         const auto provider = makeProvider(openStore());
         awaitTask(provider->loadData());
-        EXPECT_TRUE(provider->slots().isEmpty());
-        EXPECT_EQ(provider->activeSlotId(), std::nullopt);
+        EXPECT_EQ(provider->slots().size(), c.readable);
+        if (c.readable == 0)
+            EXPECT_EQ(provider->activeSlotId(), std::nullopt);
+        else
+            EXPECT_EQ(provider->activeSlotId(), slotId);
         EXPECT_EQ(openStore()->getString(QStringLiteral("slots")), c.text);
     }
 
-    // With older keys beside them, those are read instead.
+    // With older keys beside a list of which nothing loads, those are read instead.
+    {
+        KeyValueStore store(storePath());
+        awaitTask(store.setString(QStringLiteral("slots"), QStringLiteral("[1]")));
+    }
     writeOlderKeys(*openStore(), School{.name = QStringLiteral("Elm")});
     const auto provider = makeProvider(openStore());
     awaitTask(provider->loadData());
     ASSERT_EQ(provider->slots().size(), 1);
     EXPECT_EQ(provider->slots().first().name, QStringLiteral("Elm"));
+}
+
+TEST_F(SchoolProviderSlotsTest, DeeplyNestedStoredTextCostsOnlyTheSlotThatHoldsIt)
+{
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    std::string deepObjects;
+    for (int i = 0; i < 60000; ++i)
+        deepObjects += R"({"a":)";
+    deepObjects += "1";
+    for (int i = 0; i < 60000; ++i)
+        deepObjects += R"(,"b":1})";
+    Json deepSchool = slotNamed(QStringLiteral("deep-school"), QStringLiteral("Deep"), QDateTime::currentDateTime())._toJson();
+    deepSchool["school"] = R"({"name":"Deep","extra":)" + deepObjects + "}";
+    Json deepTimetables = slotNamed(QStringLiteral("deep-rows"), QStringLiteral("Rows"), QDateTime::currentDateTime())._toJson();
+    deepTimetables["timetables"] = "[" + deep + "]";
+    const TimetableSlot readable = schoolSlot();
+    Json other = readable._toJson();
+    other["id"] = "other";
+    const QString stored = json::dump(Json::array({deepSchool, readable._toJson(), deepTimetables, other}));
+    {
+        KeyValueStore store(storePath());
+        awaitTask(store.setString(QStringLiteral("slots"), stored));
+        awaitTask(store.setString(QStringLiteral("activeSlotId"), slotId));
+        awaitTask(store.setString(QStringLiteral("unconfirmedCloudSlots"), QString::fromStdString(deepObjects)));
+    }
+
+    testing::internal::CaptureStdout();
+    const auto provider = makeProvider(openStore());
+    awaitTask(provider->loadData());
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    ASSERT_EQ(provider->slots().size(), 2);
+    EXPECT_EQ(provider->slots()[0], readable);
+    EXPECT_EQ(provider->slots()[1].id, QStringLiteral("other"));
+    EXPECT_EQ(provider->activeSlotId(), slotId);
+    EXPECT_EQ(provider->classes(), readable.classes);
+    EXPECT_NE(log.find("2 stored slot(s) could not be read"), std::string::npos) << log;
+    EXPECT_NE(log.find("unconfirmed uploads could not be read"), std::string::npos) << log;
+
+    // The first save keeps the stored list, unreadable records and all, before replacing it.
+    awaitTask(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
+    QFile kept(storePath() + QStringLiteral(".slots.unreadable"));
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(QString::fromUtf8(kept.readAll()), stored);
+    EXPECT_EQ(storedSlots(), provider->slots());
 }
 
 TEST_F(SchoolProviderSlotsTest, RecordWithoutNameReadsAsUntitledAndAStaleActiveIdFallsBack)

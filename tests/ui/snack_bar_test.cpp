@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -175,3 +176,30 @@ TEST_F(SnackBarTest, StaysAboveAPageAddedWhileItShows)
 }
 
 } // namespace
+
+TEST_F(SnackBarTest, AnActionSitsBesideTheWholeTextAndTakesTheMessageAway)
+{
+    int acted = 0;
+    SnackBar *bar = SnackBar::showMessage(
+        page, QStringLiteral("Saved ann_Riverside_Secondary_School_Grade_7A.xlsx to "
+                             "/home/ann/.cache/brevanto/exports, the folder of exported files"));
+    bar->setAction(QStringLiteral("Open folder"), [&acted] { ++acted; });
+    auto *button = bar->findChild<QPushButton *>(QStringLiteral("snackBarAction"));
+    ASSERT_NE(button, nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(button->isVisible(), 5000);
+
+    auto *label = bar->findChild<QLabel *>();
+    ASSERT_NE(label, nullptr);
+    // The text wraps beside the button and the bar is tall enough for all of its lines.
+    EXPECT_LE(label->geometry().right(), button->geometry().left());
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
+    EXPECT_TRUE(bar->rect().contains(label->geometry()));
+    EXPECT_TRUE(bar->rect().contains(button->geometry()));
+    EXPECT_GE(button->width(), button->sizeHint().width());
+
+    QPointer<SnackBar> guard = bar;
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(acted, 1);
+    EXPECT_EQ(SnackBar::current(page), nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
+}

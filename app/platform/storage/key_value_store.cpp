@@ -1,5 +1,7 @@
 #include "key_value_store.h"
 
+#include "store_file_reader.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -192,8 +194,17 @@ void KeyValueStore::load()
         return;
     }
 
-    // Parser messages quote the file's text, so only a fixed reason is ever logged. The parser
-    // takes a NUL for the end of its input, and JSON text never holds a raw one.
+    if (const std::optional<QMap<QString, QString>> values = readStoreFileText(bytes)) {
+        Entries entries;
+        for (auto it = values->cbegin(); it != values->cend(); ++it)
+            entries.insert(it.key(), makeEntry(it.value()));
+        m_entries = std::move(entries);
+        return;
+    }
+
+    // Anything else goes through a general parser, which also tells why a file cannot be read.
+    // Parser messages quote the file's text, so only a fixed reason is ever logged. The parser takes a NUL for the end of its
+    // input, and JSON text never holds a raw one.
     const auto document =
         bytes.contains('\0')
             ? nlohmann::json(nlohmann::json::value_t::discarded)
