@@ -77,6 +77,25 @@ TEST_F(FirebaseServiceTest, SavedSlotsComeBackNewestFirstAndAnUnreadableOneIsSki
     EXPECT_EQ(slots[1], older);
 }
 
+TEST_F(FirebaseServiceTest, ASlotDocumentWithDeeplyNestedTextIsSkipped)
+{
+    const TimetableSlot kept = slot(QStringLiteral("kept"), QStringLiteral("Kept"), QDateTime(QDate(2025, 2, 1), QTime(9, 0)));
+    awaitTask(service->saveSlot(uid, kept));
+    std::string deep;
+    for (int i = 0; i < 50000; ++i)
+        deep += R"({"a":)";
+    deep += "1";
+    for (int i = 0; i < 50000; ++i)
+        deep += R"(,"b":1})";
+    QVariantMap deepSchool = slot(QStringLiteral("deep"), QStringLiteral("Deep"), QDateTime::currentDateTime()).toFirestore();
+    deepSchool.insert(QStringLiteral("school"), QString::fromStdString(R"({"name":"Deep","extra":)" + deep + "}"));
+    awaitTask(userDoc().collection(QStringLiteral("slots")).doc(QStringLiteral("deep")).set(deepSchool));
+
+    const QList<TimetableSlot> slots = awaitTask(service->loadSlots(uid));
+    ASSERT_EQ(slots.size(), 1);
+    EXPECT_EQ(slots[0], kept);
+}
+
 TEST_F(FirebaseServiceTest, SlotDocumentsHoldTheirFieldsAsTexts)
 {
     const TimetableSlot saved = slot(QStringLiteral("s"), QStringLiteral("Term"), QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
