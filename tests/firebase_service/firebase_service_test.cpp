@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "firebase_service.h"
 #include "firestore_emulator_test.h"
+#include "nested_json.h"
 #include "platform_exception.h"
 
 #include <QDateTime>
@@ -81,12 +82,7 @@ TEST_F(FirebaseServiceTest, ASlotDocumentWithDeeplyNestedTextIsSkipped)
 {
     const TimetableSlot kept = slot(QStringLiteral("kept"), QStringLiteral("Kept"), QDateTime(QDate(2025, 2, 1), QTime(9, 0)));
     awaitTask(service->saveSlot(uid, kept));
-    std::string deep;
-    for (int i = 0; i < 50000; ++i)
-        deep += R"({"a":)";
-    deep += "1";
-    for (int i = 0; i < 50000; ++i)
-        deep += R"(,"b":1})";
+    const std::string deep = nestedObjectsText(50000);
     QVariantMap deepSchool = slot(QStringLiteral("deep"), QStringLiteral("Deep"), QDateTime::currentDateTime()).toFirestore();
     deepSchool.insert(QStringLiteral("school"), QString::fromStdString(R"({"name":"Deep","extra":)" + deep + "}"));
     awaitTask(userDoc().collection(QStringLiteral("slots")).doc(QStringLiteral("deep")).set(deepSchool));
