@@ -62,6 +62,7 @@ inline SchoolData school(int classCount, int days, int periods, int teachersPerS
     data.school.timetableName = QStringLiteral("Autumn term");
     data.school.numberOfDays = days;
     data.school.periodsPerDay = periods;
+    data.school.dayNames.clear();
     for (int d = 0; d < days; ++d)
         data.school.dayNames.append(d < allDays.size() ? allDays[d]
                                                        : QStringLiteral("Day %1").arg(d + 1));

@@ -1,5 +1,6 @@
 #include "slots_fixture.h"
 #include "await_task.h"
+#include "nested_json.h"
 
 #include <QDir>
 
@@ -199,12 +200,7 @@ TEST_F(SchoolProviderSlotsTest, UnreadableSlotsAreLeftOutAndStayStored)
 TEST_F(SchoolProviderSlotsTest, DeeplyNestedStoredTextCostsOnlyTheSlotThatHoldsIt)
 {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    std::string deepObjects;
-    for (int i = 0; i < 60000; ++i)
-        deepObjects += R"({"a":)";
-    deepObjects += "1";
-    for (int i = 0; i < 60000; ++i)
-        deepObjects += R"(,"b":1})";
+    const std::string deepObjects = nestedObjectsText(60000);
     Json deepSchool = slotNamed(QStringLiteral("deep-school"), QStringLiteral("Deep"), QDateTime::currentDateTime())._toJson();
     deepSchool["school"] = R"({"name":"Deep","extra":)" + deepObjects + "}";
     Json deepTimetables = slotNamed(QStringLiteral("deep-rows"), QStringLiteral("Rows"), QDateTime::currentDateTime())._toJson();
