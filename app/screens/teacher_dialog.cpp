@@ -81,7 +81,7 @@ private:
         const int chrome = QCheckBox::sizeHint().width() - _width(_shown);
         _shown = fontMetrics().elidedText(_full, Qt::ElideRight, width() - chrome);
         // Shown as written: an "&" in a name is not a keyboard mnemonic.
-        setText(QString(_shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        setText(Style::buttonText(_shown));
         setToolTip(_shown == _full ? QString() : _full);
     }
 
@@ -123,7 +123,7 @@ public:
     _TeacherSubjectRow(const Subject &subject, QWidget *parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("subjectRow"));
-        check = new RowCheckBox(Style::buttonText(subject.name), this);
+        check = new RowCheckBox(subject.name, this);
         check->setObjectName(QStringLiteral("subjectCheck"));
         check->setIcon(QIcon(badge::dot(QColor::fromRgba(subject.color()), dotSize)));
         check->setIconSize(QSize(dotSize, dotSize));
