@@ -33,6 +33,7 @@ _ClassDialog::_ClassDialog(QWidget *anchor, std::shared_ptr<SchoolProvider> prov
         // Slots are values, so the copy is the dialog's own.
         _assignments = schoolClass->subjectAssignments;
     }
+    _openedAssignments = subjectAssignments();
 
     _weekly = new CapacityBar(icons::schedule, true);
     _weekly->setObjectName(QStringLiteral("weeklyBox"));
@@ -72,6 +73,11 @@ SubjectAssignments _ClassDialog::subjectAssignments() const
         if (!slots.isEmpty())
             kept.insert(subjectId, slots);
     return kept;
+}
+
+bool _ClassDialog::hasUnsavedEdits() const
+{
+    return FormDialog::hasUnsavedEdits() || subjectAssignments() != _openedAssignments;
 }
 
 std::int64_t _ClassDialog::weekSize() const

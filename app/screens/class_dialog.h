@@ -37,6 +37,7 @@ public:
     const std::optional<SchoolClass> &schoolClass() const { return _schoolClass; }
     // What a save stores: the edited assignments less every subject without a slot.
     SubjectAssignments subjectAssignments() const;
+    bool hasUnsavedEdits() const override;
 
     CapacityBar *weeklyBox() const { return _weekly; }
     std::int64_t weekSize() const;
@@ -63,6 +64,7 @@ private:
     std::uint64_t _listenerId = 0;
     std::optional<SchoolClass> _schoolClass;
     SubjectAssignments _assignments;
+    SubjectAssignments _openedAssignments;
 
     QList<Subject> _subjects;
     QList<Teacher> _teachers;

@@ -6,6 +6,7 @@
 #include "material_icons.h"
 #include "navigation_stack.h"
 #include "return_key.h"
+#include "scrolling_page.h"
 #include "slider_row.h"
 #include "style.h"
 #include "text_field.h"
@@ -157,6 +158,7 @@ void SchoolSetupScreen::_build()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(centre);
+    ScrollingPage::scrollWithPageKeys(this, scroll);
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
@@ -192,6 +194,21 @@ void SchoolSetupScreen::_loadInitialValues()
     _days->setValue(_dayCount);
     _periods->setValue(_periodCount);
     _syncDayFields();
+    _loaded = _formValues();
+}
+
+School SchoolSetupScreen::_formValues() const
+{
+    return School{.name = _schoolName->text(),
+                  .timetableName = _timetableName->text(),
+                  .numberOfDays = _dayCount,
+                  .periodsPerDay = _periodCount,
+                  .dayNames = _dayNames};
+}
+
+bool SchoolSetupScreen::hasUnsavedEdits() const
+{
+    return _formValues() != _loaded;
 }
 
 void SchoolSetupScreen::_ensureDayNames()

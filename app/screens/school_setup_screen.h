@@ -1,6 +1,9 @@
 #pragma once
 
+#include "navigation_stack.h"
 #include "screen_page.h"
+
+#include <school.h>
 
 #include <QList>
 #include <QStringList>
@@ -18,8 +21,8 @@ class TextField;
 // The form in which the school itself is described: its name, the timetable's name, the days
 // of the week and periods of a day, and each day's name. The values are the form's own until
 // a valid save replaces the working copy's school; the screen then closes itself. Leaving by
-// the back navigation discards them.
-class SchoolSetupScreen : public ScreenPage
+// the back navigation discards them, after asking when the form was changed.
+class SchoolSetupScreen : public ScreenPage, public EditingPage
 {
     Q_OBJECT
 
@@ -32,6 +35,9 @@ public:
 
     // The name of day index (from 0) when nothing else is known about it.
     static QString defaultDayName(qsizetype index);
+
+    // The form differs from what it showed when it opened.
+    bool hasUnsavedEdits() const override;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -46,6 +52,8 @@ private:
     void _daysMoved(std::int64_t days);
     void _periodsMoved(std::int64_t periods);
     void _save();
+    // The form's values as they stand, texts untrimmed.
+    School _formValues() const;
 
     std::shared_ptr<SchoolProvider> _provider;
     std::int64_t _dayCount = 5;
@@ -61,4 +69,5 @@ private:
     QList<TextField *> _dayFields;
     QPushButton *_saveButton = nullptr;
     bool _focusedOnce = false;
+    School _loaded;
 };

@@ -3,6 +3,7 @@
 #include "settings_slot_tile.h"
 
 #include <confirmation_dialog.h>
+#include <focus_return.h>
 #include <form_dialog.h>
 #include <material_icons.h>
 #include <snack_bar.h>
@@ -126,6 +127,15 @@ SettingsTimetablesCard::~SettingsTimetablesCard()
 }
 
 void SettingsTimetablesCard::refresh()
+{
+    // A switch, a deletion or a new slot makes the tiles anew; the focus goes on to the
+    // tile (or button of a tile) that takes the place of the one it was on.
+    const FocusReturn focus = FocusReturn::capture(this);
+    _build();
+    focus.restore();
+}
+
+void SettingsTimetablesCard::_build()
 {
     clearBody();
     const QList<TimetableSlot> slots = _school->slots();

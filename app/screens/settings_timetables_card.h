@@ -45,6 +45,7 @@ Q_SIGNALS:
     void fullTimetableRequested(const TimetableSlot &slot);
 
 private:
+    void _build();
     void _showCreateDialog();
     void _switchOrView(const TimetableSlot &slot, bool active);
     void _print(const TimetableSlot &slot);

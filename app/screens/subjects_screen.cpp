@@ -85,6 +85,14 @@ public:
 
         if (subject)
             nameField()->setText(subject->name);
+        _openedPeriods = periodsPerWeek();
+        _openedColour = colorIndex();
+    }
+
+    bool hasUnsavedEdits() const override
+    {
+        return FormDialog::hasUnsavedEdits() || periodsPerWeek() != _openedPeriods ||
+               colorIndex() != _openedColour;
     }
 
     const std::optional<Subject> &subject() const { return _subject; }
@@ -95,6 +103,8 @@ private:
     std::optional<Subject> _subject;
     SliderRow *_periods = nullptr;
     ColorSwatches *_swatches = nullptr;
+    std::int64_t _openedPeriods = 0;
+    std::int64_t _openedColour = 0;
 };
 
 SubjectsScreen::SubjectsScreen(std::shared_ptr<SchoolProvider> provider, QWidget *parent)

@@ -80,8 +80,7 @@ private:
         // What the box, the dot and the padding take of the width.
         const int chrome = QCheckBox::sizeHint().width() - _width(_shown);
         _shown = fontMetrics().elidedText(_full, Qt::ElideRight, width() - chrome);
-        // Shown as written: an "&" in a name is not a keyboard mnemonic.
-        setText(QString(_shown).replace(QLatin1Char('&'), QStringLiteral("&&")));
+        setText(Style::buttonText(_shown));
         setToolTip(_shown == _full ? QString() : _full);
     }
 
@@ -170,6 +169,8 @@ _TeacherDialog::_TeacherDialog(QWidget *anchor, std::shared_ptr<SchoolProvider> 
         _selected = teacher->subjectIds;
         _capacities = teacher->subjectCapacities;
     }
+    _openedSelected = _selected;
+    _openedCapacities = _capacities;
 
     auto *heading = new QLabel(QStringLiteral("Subjects they can teach:"));
     heading->setTextFormat(Qt::PlainText);
@@ -206,6 +207,12 @@ _TeacherDialog::_TeacherDialog(QWidget *anchor, std::shared_ptr<SchoolProvider> 
 _TeacherDialog::~_TeacherDialog()
 {
     _provider->removeListener(_listenerId);
+}
+
+bool _TeacherDialog::hasUnsavedEdits() const
+{
+    return FormDialog::hasUnsavedEdits() || _selected != _openedSelected ||
+           _capacities != _openedCapacities;
 }
 
 std::int64_t _TeacherDialog::week() const

@@ -36,6 +36,7 @@ public:
     const std::optional<Teacher> &teacher() const { return _teacher; }
     QStringList subjectIds() const { return _selected; }
     OrderedMap<std::int64_t> capacities() const { return _capacities; }
+    bool hasUnsavedEdits() const override;
 
     CapacityBar *capacityBar() const { return _bar; }
     // The week, the capacities' total and what is left of the week: W, U and R.
@@ -55,6 +56,8 @@ private:
     std::optional<Teacher> _teacher;
     QStringList _selected;
     OrderedMap<std::int64_t> _capacities;
+    QStringList _openedSelected;
+    OrderedMap<std::int64_t> _openedCapacities;
 
     CapacityBar *_bar = nullptr;
     QLabel *_noSubjects = nullptr;

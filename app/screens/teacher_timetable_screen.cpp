@@ -10,6 +10,7 @@
 #include <colour_band.h>
 #include <material_icons.h>
 #include <school_provider.h>
+#include <scrolling_page.h>
 #include <style.h>
 #include <summary_figure.h>
 #include <theme.h>
@@ -165,6 +166,7 @@ QWidget *TeacherTimetableScreen::_buildTab()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    ScrollingPage::scrollWithPageKeys(this, scroll);
 
     auto *layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -1,5 +1,6 @@
 #include "app_theme.h"
 
+#include "input_rules.h"
 #include "material_icons.h"
 #include "style_sheet.h"
 #include "theme.h"
@@ -85,4 +86,6 @@ void AppTheme::apply(QApplication &app, const QString &fontsDir)
     app.setPalette(materialPalette());
     app.setStyleSheet(applicationStyleSheet());
     WindowToolTips::install(&app);
+    // The keys, the wheel and the focus ring of every widget, from the first window on.
+    InputRules::install();
 }

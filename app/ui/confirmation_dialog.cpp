@@ -14,6 +14,7 @@ ConfirmationDialog::ConfirmationDialog(const QString &title, const QString &text
     _text->setObjectName(QStringLiteral("dialogText"));
     _text->setTextFormat(Qt::PlainText);
     _text->setWordWrap(true);
+    _text->setVisible(!text.isEmpty());
     Style::setTextStyle(_text, Style::TextStyle::Secondary);
     bodyLayout()->addWidget(_text);
 
@@ -35,4 +36,13 @@ QCoro::Task<bool> ConfirmationDialog::ask(QWidget *anchor, const QString &title,
     auto *dialog = new ConfirmationDialog(title, text, confirmLabel, anchor);
     const int result = co_await dialog->exec();
     co_return result == ModalDialog::Accepted;
+}
+
+ConfirmationDialog *ConfirmationDialog::discardQuestion(QWidget *anchor)
+{
+    auto *dialog = new ConfirmationDialog(QStringLiteral("Discard your changes?"), QString(),
+                                          QStringLiteral("Discard"), anchor);
+    dialog->setObjectName(QStringLiteral("discardQuestion"));
+    dialog->_cancel->setText(QStringLiteral("Keep editing"));
+    return dialog;
 }

@@ -27,6 +27,9 @@ public:
     // button.
     static QCoro::Task<bool> ask(QWidget *anchor, const QString &title, const QString &text,
                                  const QString &confirmLabel);
+    // The question asked before a form with edits is left, not opened yet: "Keep editing"
+    // answers no, "Discard" yes.
+    static ConfirmationDialog *discardQuestion(QWidget *anchor);
 
 private:
     QPushButton *_cancel = nullptr;

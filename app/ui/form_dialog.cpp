@@ -31,6 +31,21 @@ FormDialog::FormDialog(QWidget *anchor, theme::Accent accent, const Texts &texts
     setInitialFocus(_name->lineEdit());
 }
 
+void FormDialog::showEvent(QShowEvent *event)
+{
+    ModalDialog::showEvent(event);
+    // The owner fills the form between making the dialog and opening it.
+    if (!_opened) {
+        _opened = true;
+        _openedName = _name->text();
+    }
+}
+
+bool FormDialog::hasUnsavedEdits() const
+{
+    return _opened && _name->text() != _openedName;
+}
+
 QString FormDialog::name() const
 {
     return _name->text().trimmed();

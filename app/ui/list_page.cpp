@@ -3,6 +3,7 @@
 #include "app_bar.h"
 #include "empty_state.h"
 #include "floating_action_button.h"
+#include "scrolling_page.h"
 #include "style.h"
 
 #include <QScrollArea>
@@ -33,6 +34,7 @@ ListPage::ListPage(theme::Accent accent, const Texts &texts, QWidget *parent) : 
     _scroll->setFrameShape(QFrame::NoFrame);
     _scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     _scroll->setWidget(_listHost);
+    ScrollingPage::scrollWithPageKeys(this, _scroll);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);

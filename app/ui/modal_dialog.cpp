@@ -1,7 +1,9 @@
 #include "modal_dialog.h"
 
 #include "card.h"
+#include "confirmation_dialog.h"
 #include "dialog_answer.h"
+#include "input_rules.h"
 #include "return_key.h"
 #include "style.h"
 #include "theme.h"
@@ -40,6 +42,7 @@ ModalDialog::ModalDialog(QWidget *anchor, const QString &title)
     setObjectName(QStringLiteral("modalDialog"));
     setAccessibleName(title);
     hide();
+    InputRules::install();
 
     _surface = new Card(this);
     _surface->setObjectName(QStringLiteral("dialogSurface"));
@@ -226,7 +229,7 @@ void ModalDialog::keyPressEvent(QKeyEvent *event)
 {
     const auto modifiers = event->modifiers() & ~Qt::KeypadModifier;
     if (event->key() == Qt::Key_Escape && modifiers == Qt::NoModifier) {
-        reject();
+        _dismiss();
         event->accept();
         return;
     }
@@ -248,9 +251,23 @@ void ModalDialog::mouseReleaseEvent(QMouseEvent *event)
     // must not.
     const bool onScrim = !surfaceGeometry().contains(event->position().toPoint());
     if (_pressedOnScrim && onScrim && event->button() == Qt::LeftButton)
-        reject();
+        _dismiss();
     _pressedOnScrim = false;
     event->accept();
+}
+
+void ModalDialog::_dismiss()
+{
+    if (!_open || (_discardQuestion && _discardQuestion->isOpen()))
+        return;
+    if (!hasUnsavedEdits()) {
+        reject();
+        return;
+    }
+    // Asked over the dialog itself, so that the question goes when the dialog goes.
+    _discardQuestion = ConfirmationDialog::discardQuestion(this);
+    connect(_discardQuestion, &ModalDialog::accepted, this, &ModalDialog::reject);
+    _discardQuestion->open();
 }
 
 void ModalDialog::closeEvent(QCloseEvent *event)

@@ -22,6 +22,8 @@ class QVBoxLayout;
 //   page's shortcuts (such as Escape or Alt+Left for back) do not fire;
 // - Escape rejects it; Return and Enter click a focused button, and anywhere else click the
 //   default button, if one is set and enabled;
+// - Escape and a click on the scrim first ask "Discard your changes?" while the dialog holds
+//   edits (hasUnsavedEdits); its own buttons close it without asking;
 // - it opens centred and is centred again as the window resizes, never wider or taller than
 //   the window; while its content grows or shrinks its top edge stays put. A body too tall
 //   for the window scrolls, with the title and buttons kept in view.
@@ -98,6 +100,9 @@ public:
     // The dialog's surface, in the dialog's coordinates.
     QRect surfaceGeometry() const;
 
+    // Whether closing the dialog now would throw away something the user entered; none here.
+    virtual bool hasUnsavedEdits() const { return false; }
+
 Q_SIGNALS:
     void finished(int result);
     void accepted();
@@ -115,6 +120,8 @@ protected:
 
 private:
     void _place();
+    // Escape, a click beside the surface: rejects, after asking when there are edits.
+    void _dismiss();
     // The controls that Tab visits, in focus-chain order.
     QList<QWidget *> _focusableControls() const;
     bool _isTopDialog() const;
@@ -137,5 +144,6 @@ private:
     // Where the surface's top edge was put, and in a window of which size; -1 before that.
     int _placedTop = -1;
     QSize _placedIn;
+    QPointer<ModalDialog> _discardQuestion;
     int _result = Rejected;
 };

@@ -1,6 +1,8 @@
 #include "navigation_stack.h"
 
 #include "app_bar.h"
+#include "confirmation_dialog.h"
+#include "input_rules.h"
 
 #include <QKeySequence>
 #include <QShortcut>
@@ -10,6 +12,7 @@ NavigationStack::NavigationStack(QWidget *rootPage, QWidget *parent) : QWidget(p
 {
     _pages = new QStackedLayout(this);
     _pages->setContentsMargins(0, 0, 0, 0);
+    InputRules::install();
 
     // Window-wide, so that back works wherever the focus is on the page; an open dialog over
     // the page keeps every key for itself.
@@ -18,7 +21,7 @@ NavigationStack::NavigationStack(QWidget *rootPage, QWidget *parent) : QWidget(p
     for (const QKeySequence &keys : backKeys) {
         auto *shortcut = new QShortcut(keys, this);
         shortcut->setContext(Qt::WindowShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this] { pop(); });
+        connect(shortcut, &QShortcut::activated, this, &NavigationStack::back);
     }
 
     _addPage(rootPage);
@@ -43,10 +46,33 @@ void NavigationStack::push(QWidget *page)
             // A page below the top has no visible arrow, but a queued click must not pop a
             // page other than its own.
             if (currentPage() == page)
-                pop();
+                back();
         });
     }
+    if (QWidget *covered = currentPage())
+        _openers.insert(page, FocusReturn::capture(covered));
     _addPage(page);
+    // Keys such as Page Down reach a page only through a widget inside it.
+    QWidget *focused = window()->focusWidget();
+    if (!focused || !page->isAncestorOf(focused))
+        page->setFocus(Qt::OtherFocusReason);
+}
+
+void NavigationStack::back()
+{
+    QWidget *top = currentPage();
+    if (!canPop() || (_discardQuestion && _discardQuestion->isVisible()))
+        return;
+    const auto *editing = dynamic_cast<const EditingPage *>(top);
+    if (!editing || !editing->hasUnsavedEdits()) {
+        pop();
+        return;
+    }
+    auto *question = ConfirmationDialog::discardQuestion(top);
+    connect(question, &ModalDialog::accepted, this,
+            [this, page = QPointer<QWidget>(top)] { popPage(page); });
+    _discardQuestion = question;
+    question->open();
 }
 
 bool NavigationStack::pop()
@@ -60,6 +86,8 @@ bool NavigationStack::pop()
     top->deleteLater();
     QWidget *now = currentPage();
     _pages->setCurrentWidget(now);
+    // After the page below has shown itself, and made anew what it makes on showing.
+    _openers.take(top).restore();
     Q_EMIT currentPageChanged(now);
     return true;
 }

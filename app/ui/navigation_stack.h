@@ -1,11 +1,26 @@
 #pragma once
 
+#include "focus_return.h"
+
+#include <QHash>
+#include <QPointer>
 #include <QWidget>
 
 class QStackedLayout;
 
+// A page that can hold edits the user has not saved: the back navigation asks "Discard your
+// changes?" before it leaves one that has them.
+class EditingPage
+{
+public:
+    virtual ~EditingPage() = default;
+    virtual bool hasUnsavedEdits() const = 0;
+};
+
 // Full pages on top of one another, the top one shown. Back (the app bar's arrow, Escape or
-// Alt+Left) pops the top page and deletes it; the root page stays.
+// Alt+Left) pops the top page and deletes it; the root page stays. The keyboard focus comes
+// back to the control that opened a page when the page is popped, or to the control that
+// took its place meanwhile.
 class NavigationStack : public QWidget
 {
     Q_OBJECT
@@ -18,6 +33,8 @@ public:
     static NavigationStack *of(const QWidget *widget);
 
     void push(QWidget *page);
+    // The user's back: pops the top page, after asking when it is an EditingPage with edits.
+    void back();
     // Removes the top page and deletes it on the next event-loop turn; false at the root.
     bool pop();
     // Pops page only while it is the top one, so that a page closing itself late (after an
@@ -35,4 +52,7 @@ private:
     void _addPage(QWidget *page);
 
     QStackedLayout *_pages = nullptr;
+    // Per pushed page, where the focus was on the page it covered.
+    QHash<const QWidget *, FocusReturn> _openers;
+    QPointer<QWidget> _discardQuestion;
 };

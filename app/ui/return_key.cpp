@@ -64,18 +64,26 @@ bool ReturnKey::handle(QKeyEvent *event, QWidget *scope, QAbstractButton *mainAc
         return false;
     // A button that has the focus answers the key itself, as it answers Space: Return on
     // "Cancel" cancels even in a form whose main action is "Save".
-    // Check boxes and radio buttons are form fields here, as in the toolkit's own dialogs.
-    auto *focused = qobject_cast<QAbstractButton *>(QApplication::focusWidget());
-    const bool isField =
-        focused && (qobject_cast<QCheckBox *>(focused) || qobject_cast<QRadioButton *>(focused));
-    if (focused && !isField && scope->isAncestorOf(focused) && focused->isEnabled()) {
-        focused->click();
-        event->accept();
+    if (QWidget *focused = QApplication::focusWidget();
+        focused && scope->isAncestorOf(focused) && clickFocusedButton(event, focused))
         return true;
-    }
     if (!mainAction || !mainAction->isEnabled() || !mainAction->isVisibleTo(scope))
         return false;
     mainAction->click();
+    event->accept();
+    return true;
+}
+
+bool ReturnKey::clickFocusedButton(QKeyEvent *event, QObject *receiver)
+{
+    auto *button = qobject_cast<QAbstractButton *>(receiver);
+    if (!button || !isReturn(event) || !button->hasFocus() || !button->isEnabled())
+        return false;
+    // Check boxes and radio buttons are form fields here, as in the toolkit's own dialogs.
+    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+        return false;
+    if (!event->isAutoRepeat())
+        button->click();
     event->accept();
     return true;
 }

@@ -2,6 +2,7 @@
 
 class QAbstractButton;
 class QKeyEvent;
+class QObject;
 class QWidget;
 
 // Return and Enter inside a form, as desktop users expect them: a focused button activates
@@ -16,5 +17,9 @@ void setMainAction(QWidget *scope, QAbstractButton *mainAction);
 // The same rule for a widget that handles its own keys: true when event was a Return or
 // Enter that it used. mainAction may be null.
 bool handle(QKeyEvent *event, QWidget *scope, QAbstractButton *mainAction);
+
+// The rule for a button: true when event is a Return or Enter sent to receiver, a push or tool
+// button with the focus, which has clicked itself (once, however long the key is held).
+bool clickFocusedButton(QKeyEvent *event, QObject *receiver);
 
 } // namespace ReturnKey

@@ -131,3 +131,9 @@ void Style::repolish(QWidget *widget)
     }
     widget->update();
 }
+
+QString Style::buttonText(const QString &userText)
+{
+    QString text = userText;
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}

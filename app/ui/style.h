@@ -56,6 +56,9 @@ public:
     static void clearTextColor(QWidget *widget);
     // The value of the "tone" property that the style sheet gives the colour.
     static QString toneName(QRgb colour);
+    // A user's text (a name) for a button or check box, shown as typed: an "&" in it stays an
+    // "&" instead of marking a keyboard shortcut.
+    static QString buttonText(const QString &userText);
 
 private:
     static void repolish(QWidget *widget);

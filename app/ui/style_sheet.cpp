@@ -89,7 +89,7 @@ QPushButton {
     border-radius: @buttonRadius@px; min-height: @buttonInnerHeight@px; padding: 0px 22px;
     font-size: 14px; font-weight: 600; outline: none;
 }
-QPushButton:focus { border-color: @white75@; }
+QPushButton:focus { border-color: transparent; }
 QPushButton:hover { background-color: @navyHover@; }
 QPushButton:pressed { background-color: @navyPressed@; }
 QPushButton:disabled { background-color: @disabledFill@; color: @disabledText@; }

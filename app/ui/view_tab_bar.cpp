@@ -204,9 +204,10 @@ void ViewTabBar::paintEvent(QPaintEvent *)
                 QRect(box.left(), box.bottom() + 1 - indicatorHeight, box.width(), indicatorHeight),
                 white);
         if (selected && hasFocus()) {
-            painter.setPen(QPen(theme::withOpacity(theme::textOnDark, 0.5), 1, Qt::DotLine));
+            // A solid white ring on the bar's navy, as the bar's other controls show focus.
+            painter.setPen(QPen(white, theme::focusRingWidth));
             painter.setBrush(Qt::NoBrush);
-            painter.drawRoundedRect(QRectF(box).adjusted(4.5, 6.5, -4.5, -6.5), 6, 6);
+            painter.drawRoundedRect(QRectF(box).adjusted(5, 7, -5, -7), 6, 6);
         }
     }
 }

@@ -5,6 +5,7 @@
 #include "home_screen.h"
 #include "home_step_card.h"
 #include "home_timetable_tile.h"
+#include "input_rules.h"
 #include "snack_bar.h"
 #include "style_sheet.h"
 
@@ -40,6 +41,7 @@ protected:
         // The app's look, so that the widgets meet the style changes they meet in the app.
         if (qApp->styleSheet().isEmpty())
             qApp->setStyleSheet(applicationStyleSheet());
+        InputRules::install();
         provider = SchoolProvider::create(
             std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json"))),
             SchoolProviderSettings{.generationPause = pause});

@@ -214,6 +214,7 @@ TEST_F(SchoolSetupScreenTest, BackNavigationDiscardsTheForm)
     retype(edit(QStringLiteral("schoolNameField")), QStringLiteral("Other School"));
     periods()->slider()->setValue(3);
     QTest::keyClick(edit(QStringLiteral("schoolNameField")), Qt::Key_Escape);
+    discard();
     ASSERT_TRUE(waitUntil([this] { return closed(); }));
     EXPECT_EQ(provider->school().name, QStringLiteral("Hill School"));
     EXPECT_EQ(provider->school().periodsPerDay, 8);

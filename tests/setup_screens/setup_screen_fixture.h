@@ -113,6 +113,19 @@ public:
                 return dialog;
         return nullptr;
     }
+    // The question a form with edits asks before it is left, if it is open.
+    ConfirmationDialog *discardQuestion() const
+    {
+        ConfirmationDialog *open = confirmation();
+        return open && open->title() == QStringLiteral("Discard your changes?") ? open : nullptr;
+    }
+    // Answers that question with "Discard"; fails when it is not open.
+    void discard() const
+    {
+        ConfirmationDialog *question = discardQuestion();
+        ASSERT_NE(question, nullptr);
+        click(question->confirmButton());
+    }
     bool waitForDialogsToClose() const
     {
         return waitUntil([this] { return !formDialog() && !confirmation(); });

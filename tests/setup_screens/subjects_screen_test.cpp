@@ -154,6 +154,8 @@ struct DismissCase
 {
     const char *name;
     std::function<void(FormDialog *)> dismiss;
+    // Whether it asks "Discard your changes?" before it closes the edited form.
+    bool asks;
 };
 
 void PrintTo(const DismissCase &c, std::ostream *os)
@@ -175,6 +177,9 @@ TEST_P(SubjectDialogDismissTest, ChangesNothing)
     typeName(dialog, QStringLiteral("Changed"));
     periods(dialog)->slider()->setValue(9);
     GetParam().dismiss(dialog);
+    EXPECT_EQ(discardQuestion() != nullptr, GetParam().asks);
+    if (GetParam().asks)
+        discard();
     ASSERT_TRUE(waitForDialogsToClose());
     EXPECT_EQ(provider->subjects().first().name, QStringLiteral("Maths"));
     EXPECT_EQ(provider->subjects().first().periodsPerWeek, 5);
@@ -184,13 +189,16 @@ TEST_P(SubjectDialogDismissTest, ChangesNothing)
 INSTANTIATE_TEST_SUITE_P(
     Dismissals, SubjectDialogDismissTest,
     ::testing::Values(
-        DismissCase{"Cancel", [](FormDialog *d) { SetupScreenFixture::click(d->cancelButton()); }},
+        DismissCase{"Cancel", [](FormDialog *d) { SetupScreenFixture::click(d->cancelButton()); },
+                    false},
         DismissCase{"Escape",
                     [](FormDialog *d) {
                         QTest::keyClick(d->nameField()->lineEdit(), Qt::Key_Escape);
-                    }},
+                    },
+                    true},
         DismissCase{"ClickBeside",
-                    [](FormDialog *d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4)); }}),
+                    [](FormDialog *d) { QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4)); },
+                    true}),
     [](const ::testing::TestParamInfo<DismissCase> &info) { return info.param.name; });
 
 class SubjectDeleteTest : public SubjectsScreenTest,

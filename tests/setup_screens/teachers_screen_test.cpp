@@ -221,6 +221,7 @@ TEST_F(TeachersScreenTest, ACancelledDialogChangesNothing)
     click(stepper(maths)->plusButton());
     typeName(dialog(), QStringLiteral("Other"));
     QTest::keyClick(dialog()->nameField()->lineEdit(), Qt::Key_Escape);
+    discard();
     ASSERT_TRUE(waitForDialogsToClose());
     EXPECT_EQ(provider->teachers().first(), before);
 }

@@ -1,7 +1,9 @@
 #include "app_bar.h"
 #include "navigation_stack.h"
 
+#include <QApplication>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -169,5 +171,88 @@ TEST_F(NavigationStackTest, ReportsEachChangeOfTheCurrentPage)
     stack->pop();
     EXPECT_EQ(seen, (QList<QWidget *>{second, root}));
 }
+
+// Three buttons on a page, the way a list of tiles opens pages: each one pushes a page.
+QList<QPushButton *> addOpeners(QWidget *page, NavigationStack *stack)
+{
+    QList<QPushButton *> openers;
+    for (int i = 0; i < 3; ++i) {
+        auto *button = new QPushButton(QStringLiteral("Open %1").arg(i), page);
+        button->setObjectName(QStringLiteral("opener"));
+        QObject::connect(button, &QPushButton::clicked, stack,
+                         [stack] { stack->push(pageWithBar(QStringLiteral("opened"))); });
+        page->layout()->addWidget(button);
+        button->show();
+        openers << button;
+    }
+    return openers;
+}
+
+struct ReturnCase
+{
+    const char *name;
+    // Leaves the opened page and, before that, does to the page below what its owner does.
+    std::function<void(NavigationStack *, QList<QPushButton *> &openers)> back;
+    // Which of the page's openers takes the focus afterwards.
+    int focused;
+};
+
+class NavigationFocusTest : public NavigationStackTest,
+                            public ::testing::WithParamInterface<ReturnCase>
+{
+};
+
+TEST_P(NavigationFocusTest, ComesBackToTheControlThatOpenedThePageOrItsReplacement)
+{
+    QList<QPushButton *> openers = addOpeners(root, stack.get());
+    openers.at(1)->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(openers.at(1), Qt::Key_Space);
+    ASSERT_EQ(stack->depth(), 2);
+    ASSERT_FALSE(root->isAncestorOf(QApplication::focusWidget()));
+
+    GetParam().back(stack.get(), openers);
+    ASSERT_EQ(stack->depth(), 1);
+    EXPECT_EQ(QApplication::focusWidget(), openers.at(GetParam().focused));
+}
+
+// The page below makes its buttons anew while covered, as a list rebuilt from its data does.
+void remakeOpeners(NavigationStack *stack, QList<QPushButton *> &openers, int count)
+{
+    for (QPushButton *old : std::as_const(openers)) {
+        old->hide();
+        old->deleteLater();
+    }
+    openers = addOpeners(stack->rootPage(), stack);
+    while (openers.size() > count)
+        delete openers.takeLast();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, NavigationFocusTest,
+    ::testing::Values(
+        ReturnCase{"Escape",
+                   [](NavigationStack *, QList<QPushButton *> &) {
+                       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+                   },
+                   1},
+        ReturnCase{"BackArrow",
+                   [](NavigationStack *stack, QList<QPushButton *> &) {
+                       QTest::mouseClick(barOf(stack->currentPage())->backButton(),
+                                         Qt::LeftButton);
+                   },
+                   1},
+        ReturnCase{"OpenerMadeAnew",
+                   [](NavigationStack *stack, QList<QPushButton *> &openers) {
+                       remakeOpeners(stack, openers, 3);
+                       stack->pop();
+                   },
+                   1},
+        ReturnCase{"OpenerGoneWithTheLastOfTheList",
+                   [](NavigationStack *stack, QList<QPushButton *> &openers) {
+                       remakeOpeners(stack, openers, 1);
+                       stack->pop();
+                   },
+                   0}),
+    [](const ::testing::TestParamInfo<ReturnCase> &info) { return info.param.name; });
 
 } // namespace
