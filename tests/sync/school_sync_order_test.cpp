@@ -5,7 +5,8 @@
 
 #include "await_task.h"
 
-// Sees whether the holder still has cloud writes under way.
+// Sees whether the holder still has cloud writes under way, or local writes, which the cloud
+// writes that follow them wait for.
 class SchoolProviderProbe
 {
 public:
@@ -16,7 +17,7 @@ public:
 
 bool SchoolProviderProbe::cloudWritesUnderWay(const SchoolProvider &school)
 {
-    return school.m_cloudWrites->busy();
+    return school.m_cloudWrites->busy() || school.m_storeWritesUnderWay > 0;
 }
 
 namespace {
