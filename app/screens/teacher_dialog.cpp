@@ -80,7 +80,6 @@ private:
         // What the box, the dot and the padding take of the width.
         const int chrome = QCheckBox::sizeHint().width() - _width(_shown);
         _shown = fontMetrics().elidedText(_full, Qt::ElideRight, width() - chrome);
-        // Shown as written: an "&" in a name is not a keyboard mnemonic.
         setText(Style::buttonText(_shown));
         setToolTip(_shown == _full ? QString() : _full);
     }

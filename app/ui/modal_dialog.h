@@ -141,9 +141,9 @@ private:
     QPointer<QWidget> _focusBefore;
     bool _open = false;
     bool _pressedOnScrim = false;
-    QPointer<ModalDialog> _discardQuestion;
     // Where the surface's top edge was put, and in a window of which size; -1 before that.
     int _placedTop = -1;
     QSize _placedIn;
+    QPointer<ModalDialog> _discardQuestion;
     int _result = Rejected;
 };
