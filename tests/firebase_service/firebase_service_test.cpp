@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "firebase_service.h"
 #include "firestore_emulator_test.h"
+#include "nested_json.h"
 #include "platform_exception.h"
 
 #include <QDateTime>
@@ -75,6 +76,20 @@ TEST_F(FirebaseServiceTest, SavedSlotsComeBackNewestFirstAndAnUnreadableOneIsSki
     ASSERT_EQ(slots.size(), 2);
     EXPECT_EQ(slots[0], newer);
     EXPECT_EQ(slots[1], older);
+}
+
+TEST_F(FirebaseServiceTest, ASlotDocumentWithDeeplyNestedTextIsSkipped)
+{
+    const TimetableSlot kept = slot(QStringLiteral("kept"), QStringLiteral("Kept"), QDateTime(QDate(2025, 2, 1), QTime(9, 0)));
+    awaitTask(service->saveSlot(uid, kept));
+    const std::string deep = nestedObjectsText(50000);
+    QVariantMap deepSchool = slot(QStringLiteral("deep"), QStringLiteral("Deep"), QDateTime::currentDateTime()).toFirestore();
+    deepSchool.insert(QStringLiteral("school"), QString::fromStdString(R"({"name":"Deep","extra":)" + deep + "}"));
+    awaitTask(userDoc().collection(QStringLiteral("slots")).doc(QStringLiteral("deep")).set(deepSchool));
+
+    const QList<TimetableSlot> slots = awaitTask(service->loadSlots(uid));
+    ASSERT_EQ(slots.size(), 1);
+    EXPECT_EQ(slots[0], kept);
 }
 
 TEST_F(FirebaseServiceTest, SlotDocumentsHoldTheirFieldsAsTexts)

@@ -58,7 +58,12 @@ TEST_F(SubjectsScreenTest, WithoutSubjectsShowsTheEmptyStateAndStillAdds)
     EXPECT_EQ(added.colorIndex, 0);
     EXPECT_FALSE(empty->isVisible());
     EXPECT_EQ(cardTexts(screen), QStringList{QStringLiteral("Biology | 3 periods / week")});
-    ASSERT_EQ(storedSlots().size(), 0); // no school name yet: nothing is a saved timetable
+    // No school name yet: what was entered is kept all the same, in a saved timetable named
+    // as a new one without a name.
+    const QList<TimetableSlot> stored = storedSlots();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().name, QStringLiteral("Timetable 1"));
+    EXPECT_EQ(stored.first().subjects, provider->subjects());
 }
 
 TEST_F(SubjectsScreenTest, ABlankNameKeepsTheDialogOpenAndStoresNothing)

@@ -291,6 +291,63 @@ TEST_F(ModalDialogTest, StaysCentredAndInsideTheWindowAndScrollsATallBody)
     EXPECT_EQ(QApplication::focusWidget(), cancel);
 }
 
+TEST_F(ModalDialogTest, KeepsItsTopEdgeStillWhileItsContentGrowsOrShrinks)
+{
+    // A form that adds and removes rows of its own, as the class dialog does.
+    ModalDialog *dialog = makeForm();
+    auto *more = new QPushButton(QStringLiteral("More"));
+    auto *less = new QPushButton(QStringLiteral("Less"));
+    auto *rows = new QVBoxLayout;
+    dialog->bodyLayout()->addWidget(more);
+    dialog->bodyLayout()->addWidget(less);
+    dialog->bodyLayout()->addLayout(rows);
+    QObject::connect(more, &QPushButton::clicked, dialog, [rows] {
+        rows->addWidget(new QLineEdit);
+    });
+    QObject::connect(less, &QPushButton::clicked, dialog, [rows] {
+        if (QLayoutItem *item = rows->takeAt(rows->count() - 1)) {
+            delete item->widget();
+            delete item;
+        }
+    });
+    dialog->open();
+    const auto settled = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    settled();
+    const int top = dialog->surfaceGeometry().top();
+    const int height = dialog->surfaceGeometry().height();
+
+    QTest::mouseClick(more, Qt::LeftButton);
+    settled();
+    EXPECT_GT(dialog->surfaceGeometry().height(), height);
+    EXPECT_EQ(dialog->surfaceGeometry().top(), top);
+    QTest::mouseClick(less, Qt::LeftButton);
+    settled();
+    EXPECT_EQ(dialog->surfaceGeometry().height(), height);
+    EXPECT_EQ(dialog->surfaceGeometry().top(), top);
+
+    // Grown past the window's foot, it moves up only as far as it must, and stays inside.
+    for (int i = 0; i < 12; ++i) {
+        QTest::mouseClick(more, Qt::LeftButton);
+        settled();
+        const QRect surface = dialog->surfaceGeometry();
+        EXPECT_TRUE(stack->rect().contains(surface)) << i;
+        EXPECT_LE(surface.top(), top) << i;
+    }
+    const QRect tall = dialog->surfaceGeometry();
+    EXPECT_LT(tall.top(), top);
+    // The bottom edge keeps the window's margin, no more.
+    EXPECT_GE(tall.bottom(), stack->height() - 40);
+
+    // A new window size centres it again.
+    stack->resize(900, 700);
+    settled();
+    const QRect centred = dialog->surfaceGeometry();
+    EXPECT_LE(std::abs(centred.center().y() - stack->height() / 2), 4);
+}
+
 TEST_F(ModalDialogTest, ASecondDialogOpenedFromTheFirstKeepsTheKeysUntilItCloses)
 {
     ModalDialog *outer = makeForm();
