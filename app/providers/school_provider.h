@@ -131,6 +131,10 @@ private:
 
     static QString _newId();
     TimetableSlot _newSlot(const QString &name) const;
+    // "Timetable " and the number the next slot would have.
+    QString _unnamedSlotName() const;
+    // Whether the working copy holds anything the user entered.
+    bool _holdsWork() const;
     qsizetype _indexOfSlot(const QString &id) const;
     void _fillFromSlot(const TimetableSlot &slot);
     void _resetWorkingCopy();

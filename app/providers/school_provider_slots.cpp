@@ -103,8 +103,10 @@ QCoro::Task<> SchoolProvider::_save(SaveKind kind)
         if (index >= 0)
             m_slots[index] = m_slots[index].copyWith(m_classes, m_school, m_subjects, m_teachers,
                                                      m_timetables, QDateTime::currentDateTime());
-    } else if (!m_school.name.isEmpty()) {
-        m_slots.prepend(_newSlot(m_school.name));
+    } else if (_holdsWork()) {
+        // Work begun before the school has a name is kept too, under the name that a new slot
+        // gets when it is given none: otherwise a restart would lose it.
+        m_slots.prepend(_newSlot(m_school.name.isEmpty() ? _unnamedSlotName() : m_school.name));
         m_activeSlotId = m_slots.first().id;
     }
     // Recorded with the save itself: should the upload that follows never be confirmed, the
@@ -288,7 +290,7 @@ QCoro::Task<std::optional<QString>> SchoolProvider::createSlot(QString name)
     }
     QString slotName = name.trimmed();
     if (slotName.isEmpty())
-        slotName = QStringLiteral("Timetable %1").arg(m_slots.size() + 1);
+        slotName = _unnamedSlotName();
 
     // The new slot and the working copy each get a default school of their own.
     TimetableSlot slot = _newSlot(slotName);
@@ -358,6 +360,18 @@ TimetableSlot SchoolProvider::_newSlot(const QString &name) const
         .teachers = m_teachers,
         .timetables = m_timetables,
     };
+}
+
+QString SchoolProvider::_unnamedSlotName() const
+{
+    return QStringLiteral("Timetable %1").arg(m_slots.size() + 1);
+}
+
+bool SchoolProvider::_holdsWork() const
+{
+    // A named school differs from the default one too.
+    return m_school != School() || !m_teachers.isEmpty() || !m_subjects.isEmpty() ||
+           !m_classes.isEmpty();
 }
 
 qsizetype SchoolProvider::_indexOfSlot(const QString &id) const

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 
+class ElidedLabel;
 class QLabel;
 
 // A tile of the home screen's timetable lists: a coloured circle, a title, a one-line
@@ -32,18 +33,14 @@ public:
     QString subtitle() const { return _subtitle; }
     QString circleText() const { return _circleText; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     HomeTimetableTile(const QPixmap &circle, QRgb circleColour, const QString &circleText,
                       const QString &title, const QString &subtitle, QWidget *parent);
-    void _elideSubtitle();
 
     QLabel *_circle = nullptr;
     QRgb _circleColour;
-    QLabel *_title = nullptr;
-    QLabel *_subtitleLabel = nullptr;
+    ElidedLabel *_title = nullptr;
+    ElidedLabel *_subtitleLabel = nullptr;
     QString _subtitle;
     QString _circleText;
 };

@@ -1,10 +1,12 @@
 #include "slots_fixture.h"
 #include "await_task.h"
+#include "nested_json.h"
 
 #include <QDir>
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -19,19 +21,69 @@ TEST_F(SchoolProviderSlotsTest, FirstStartThenSavesBeforeAndAfterTheSchoolHasANa
     EXPECT_EQ(provider->activeSlot(), std::nullopt);
     EXPECT_EQ(provider->school(), School());
 
-    awaitTask(provider->addSubject(QStringLiteral("Maths"), 3, 0));
+    // Nothing entered yet: a save makes no slot.
+    awaitTask(provider->clearAll());
+    EXPECT_TRUE(provider->slots().isEmpty());
     EXPECT_EQ(openStore()->getString(QStringLiteral("slots")), QStringLiteral("[]"));
     EXPECT_EQ(storedActiveId(), QString());
 
+    // Work begun before the school has a name goes into a slot named as an unnamed new one.
+    awaitTask(provider->addSubject(QStringLiteral("Maths"), 3, 0));
+    ASSERT_EQ(provider->slots().size(), 1);
+    const TimetableSlot first = provider->slots().first();
+    EXPECT_EQ(first.name, QStringLiteral("Timetable 1"));
+    EXPECT_EQ(provider->activeSlotId(), first.id);
+    EXPECT_EQ(first.subjects, provider->subjects());
+    EXPECT_EQ(first.createdAt, first.updatedAt);
+    EXPECT_EQ(storedSlots(), provider->slots());
+    EXPECT_EQ(storedActiveId(), first.id);
+
+    // Naming the school later saves into that slot, whose name stays.
     awaitTask(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
     ASSERT_EQ(provider->slots().size(), 1);
     const TimetableSlot slot = provider->slots().first();
-    EXPECT_EQ(slot.name, QStringLiteral("Oak"));
-    EXPECT_EQ(provider->activeSlotId(), slot.id);
-    EXPECT_EQ(slot.subjects, provider->subjects());
-    EXPECT_EQ(slot.createdAt, slot.updatedAt);
+    EXPECT_EQ(slot.id, first.id);
+    EXPECT_EQ(slot.name, QStringLiteral("Timetable 1"));
+    EXPECT_EQ(slot.school.name, QStringLiteral("Oak"));
     EXPECT_EQ(storedSlots(), provider->slots());
-    EXPECT_EQ(storedActiveId(), slot.id);
+
+    // A restart finds everything entered.
+    const auto restarted = makeProvider(openStore());
+    awaitTask(restarted->loadData());
+    EXPECT_EQ(restarted->activeSlotId(), first.id);
+    EXPECT_EQ(restarted->subjects(), provider->subjects());
+    EXPECT_EQ(restarted->school().name, QStringLiteral("Oak"));
+}
+
+TEST_F(SchoolProviderSlotsTest, AFirstSaveBeforeTheSchoolHasANameKeepsWhatWasEntered)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QCoro::Task<>(SchoolProvider &)> edit;
+    };
+    const Case cases[] = {
+        {"a subject", [](SchoolProvider &p) { return p.addSubject(QStringLiteral("Art"), 2, 1); }},
+        {"a teacher", [](SchoolProvider &p) { return p.addTeacher(QStringLiteral("Ann"), {}, {}); }},
+        {"a class", [](SchoolProvider &p) { return p.addClass(QStringLiteral("7A"), {}); }},
+        {"a week without a name",
+         [](SchoolProvider &p) { return p.updateSchool(School{.numberOfDays = 6}); }},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(storePath());
+        const auto provider = makeProvider(openStore());
+        awaitTask(provider->loadData());
+        awaitTask(c.edit(*provider));
+        const QList<TimetableSlot> stored = storedSlots();
+        ASSERT_EQ(stored.size(), 1) << c.name;
+        EXPECT_EQ(stored.first().name, QStringLiteral("Timetable 1")) << c.name;
+        EXPECT_EQ(stored.first().school, provider->school()) << c.name;
+        EXPECT_EQ(stored.first().subjects, provider->subjects()) << c.name;
+        EXPECT_EQ(stored.first().teachers, provider->teachers()) << c.name;
+        EXPECT_EQ(stored.first().classes, provider->classes()) << c.name;
+        EXPECT_EQ(storedActiveId(), stored.first().id) << c.name;
+        provider->dispose();
+    }
 }
 
 TEST_F(SchoolProviderSlotsTest, OlderKeysWithANamedSchoolBecomeTheFirstSlot)
@@ -149,12 +201,7 @@ TEST_F(SchoolProviderSlotsTest, UnreadableSlotsAreLeftOutAndStayStored)
 TEST_F(SchoolProviderSlotsTest, DeeplyNestedStoredTextCostsOnlyTheSlotThatHoldsIt)
 {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    std::string deepObjects;
-    for (int i = 0; i < 60000; ++i)
-        deepObjects += R"({"a":)";
-    deepObjects += "1";
-    for (int i = 0; i < 60000; ++i)
-        deepObjects += R"(,"b":1})";
+    const std::string deepObjects = nestedObjectsText(60000);
     Json deepSchool = slotNamed(QStringLiteral("deep-school"), QStringLiteral("Deep"), QDateTime::currentDateTime())._toJson();
     deepSchool["school"] = R"({"name":"Deep","extra":)" + deepObjects + "}";
     Json deepTimetables = slotNamed(QStringLiteral("deep-rows"), QStringLiteral("Rows"), QDateTime::currentDateTime())._toJson();

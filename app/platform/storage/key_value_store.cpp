@@ -61,7 +61,7 @@ void KeyValueStore::load()
         keepAside("it could not be opened");
         return;
     }
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     const bool readFailed = file.error() != QFileDevice::NoError;
     file.close();
     if (readFailed) {
@@ -70,6 +70,8 @@ void KeyValueStore::load()
     }
 
     if (const std::optional<QMap<QString, QString>> values = readStoreFileText(bytes)) {
+        // The file's text is not needed any more; a large file would otherwise be held twice.
+        bytes = QByteArray();
         Entries entries;
         for (auto it = values->cbegin(); it != values->cend(); ++it)
             entries.insert(it.key(), makeEntry(it.value()));
