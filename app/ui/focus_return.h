@@ -14,8 +14,11 @@ class FocusReturn
 public:
     FocusReturn() = default;
 
-    // Notes the focused widget when it lies inside scope; empty otherwise.
+    // Notes the focused widget (the window's, while the window is not active) when it lies
+    // inside scope; empty otherwise.
     static FocusReturn capture(QWidget *scope);
+    // The same for widget, focused or not.
+    static FocusReturn of(QWidget *widget, QWidget *scope);
 
     bool isEmpty() const { return _scope.isNull(); }
     // Gives the focus back; false when the scope is gone or holds no control to take it.

@@ -142,7 +142,8 @@ void ModalDialog::open()
     _open = true;
     _result = Rejected;
     QWidget *focused = QApplication::focusWidget();
-    _focusBefore = focused && focused->window() == _host ? focused : _host->focusWidget();
+    _focusBefore = FocusReturn::of(
+        focused && focused->window() == _host ? focused : _host->focusWidget(), _host);
     // Centred when it opens.
     _placedTop = -1;
     setGeometry(_host->rect());
@@ -169,8 +170,9 @@ void ModalDialog::done(int result)
     _open = false;
     _result = result;
     hide();
-    if (_focusBefore && _focusBefore->isVisible() && _focusBefore->isEnabled())
-        _focusBefore->setFocus(Qt::OtherFocusReason);
+    // Back where it was, or, when the page made that control anew meanwhile (a list rebuilt
+    // as the cloud answered), on the control that took its place.
+    _focusBefore.restore();
     Q_EMIT finished(result);
     if (result == Accepted)
         Q_EMIT accepted();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "focus_return.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QPushButton>
@@ -138,7 +140,7 @@ private:
     QPointer<QPushButton> _defaultButton;
     QPointer<QWidget> _initialFocus;
     // Where the focus was before the dialog opened; it goes back there when it closes.
-    QPointer<QWidget> _focusBefore;
+    FocusReturn _focusBefore;
     bool _open = false;
     bool _pressedOnScrim = false;
     // Where the surface's top edge was put, and in a window of which size; -1 before that.

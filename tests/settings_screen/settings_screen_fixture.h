@@ -6,6 +6,7 @@
 #include <cloud_test_stack.h>
 #include <confirmation_dialog.h>
 #include <firebase_service.h>
+#include <input_rules.h>
 #include <school_provider.h>
 #include <settings_screen.h>
 #include <snack_bar.h>
@@ -37,6 +38,8 @@ protected:
         ASSERT_TRUE(missing.isEmpty()) << missing.toStdString();
         if (qApp->styleSheet().isEmpty())
             qApp->setStyleSheet(applicationStyleSheet());
+        // The keys as the app takes them: Return clicks a focused button.
+        InputRules::install();
         stack = std::make_unique<CloudTestStack>();
         printer = std::make_unique<PrintRecorder>();
     }

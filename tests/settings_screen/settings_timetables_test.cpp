@@ -12,6 +12,8 @@
 #include <QSignalSpy>
 #include <QToolButton>
 
+#include <functional>
+
 namespace {
 
 class SettingsTimetablesTest : public SettingsScreenFixture
@@ -37,6 +39,17 @@ protected:
     }
 
     QPushButton *newButton() const { return child<QPushButton>("newTimetableButton"); }
+
+    // Whether the window's keyboard focus is on (or comes to) the control that expected()
+    // finds. The window's own focus widget, which it keeps while another window is active.
+    bool focusComesTo(const std::function<QWidget *()> &expected) const
+    {
+        const bool came = QTest::qWaitFor(
+            [&] { return expected() && screen->focusWidget() == expected(); }, 5000);
+        if (!came)
+            qWarning() << "the focus is on" << screen->focusWidget();
+        return came;
+    }
 
     FormDialog *openNewDialog()
     {
@@ -287,4 +300,51 @@ TEST_F(SettingsTimetablesTest, DeleteAsksAndOnlyTheConfirmationDeletes)
     EXPECT_EQ(shownSlots(), (QStringList{QStringLiteral("Two*")}));
     EXPECT_EQ(textOf("slotCounter"), QStringLiteral("1/5 timetables"));
     EXPECT_EQ(SnackBar::current(screen), nullptr) << "no message follows a deletion";
+}
+
+TEST_F(SettingsTimetablesTest, TheKeyboardFocusStaysWhereTheUserActedAfterTheTilesAreMadeAnew)
+{
+    makeHolders();
+    createSlots({QStringLiteral("One"), QStringLiteral("Two"), QStringLiteral("Three")});
+    openScreen();
+    screen->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(screen));
+    ASSERT_EQ(shownSlots(), (QStringList{QStringLiteral("Three*"), QStringLiteral("Two"),
+                                         QStringLiteral("One")}));
+
+    // Return on a tile switches to it; the new tile of that slot has the focus.
+    tileNamed(QStringLiteral("Two"))->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return shownSlots().contains(QStringLiteral("Two*")); }, waitLimitMs));
+    EXPECT_TRUE(focusComesTo([&] { return tileNamed(QStringLiteral("Two")); }));
+
+    // A new slot from the keyboard: the focus comes back to "New".
+    newButton()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(newButton(), Qt::Key_Return);
+    FormDialog *form = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return (form = screen->findChild<FormDialog *>()) != nullptr; }, 5000));
+    typeName(form, QStringLiteral("Four"));
+    QTest::keyClick(form->nameField()->lineEdit(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles().size() == 4; }, waitLimitMs));
+    EXPECT_TRUE(focusComesTo([&] { return newButton(); }));
+
+    // Deleting the last slot from its delete button: the focus goes to the delete button that
+    // now ends the list.
+    QToolButton *lastDelete =
+        tileNamed(QStringLiteral("One"))->findChild<QToolButton *>(QStringLiteral("deleteSlotButton"));
+    lastDelete->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(lastDelete, Qt::Key_Return);
+    ConfirmationDialog *question = waitForDialog();
+    ASSERT_NE(question, nullptr);
+    ASSERT_EQ(QApplication::focusWidget(), question->cancelButton());
+    QTest::keyClick(question->cancelButton(), Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), question->confirmButton());
+    QTest::keyClick(question->confirmButton(), Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return tiles().size() == 3; }, waitLimitMs));
+    EXPECT_TRUE(focusComesTo([&] {
+        return tileNamed(QStringLiteral("Two"))
+            ->findChild<QToolButton *>(QStringLiteral("deleteSlotButton"));
+    }));
 }
