@@ -1,6 +1,7 @@
 #include "confirmation_dialog.h"
 
 #include "style.h"
+#include "wrapped_label.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -10,10 +11,9 @@ ConfirmationDialog::ConfirmationDialog(const QString &title, const QString &text
                                        const QString &confirmLabel, QWidget *anchor)
     : ModalDialog(anchor, title)
 {
-    _text = new QLabel(text);
+    // The text often names what it is about, and a name may be one word wider than the window.
+    _text = new WrappedLabel(text);
     _text->setObjectName(QStringLiteral("dialogText"));
-    _text->setTextFormat(Qt::PlainText);
-    _text->setWordWrap(true);
     _text->setVisible(!text.isEmpty());
     Style::setTextStyle(_text, Style::TextStyle::Secondary);
     bodyLayout()->addWidget(_text);

@@ -142,4 +142,62 @@ TEST(ConfirmationDialogLook, ShowsTheTextsAndARedConfirmingButton)
     qApp->setStyleSheet(QString());
 }
 
+struct WindowCase
+{
+    const char *name;
+    QSize window;
+};
+
+void PrintTo(const WindowCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class ConfirmationDialogLongNameTest : public ::testing::TestWithParam<WindowCase>
+{
+};
+
+// A name of one unbroken word, far wider than any window: the question breaks it over lines
+// inside the dialog, which stays inside its window with both buttons in view.
+TEST_P(ConfirmationDialogLongNameTest, BreaksTheWordInsideTheDialogWithTheButtonsInView)
+{
+    qApp->setStyleSheet(applicationStyleSheet());
+    QWidget window;
+    window.resize(GetParam().window);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QString text =
+        QStringLiteral("Delete \"%1\"?\nThis cannot be undone.").arg(QString(300, QLatin1Char('M')));
+    auto *dialog = new ConfirmationDialog(QStringLiteral("Delete Subject"), text,
+                                          QStringLiteral("Delete"), &window);
+    dialog->open();
+    const QRect inWindow = window.rect();
+    const QRect surface = dialog->surfaceGeometry().translated(dialog->pos());
+    EXPECT_TRUE(inWindow.contains(surface)) << "surface " << surface.width();
+
+    const auto *shown = dialog->findChild<QLabel *>(QStringLiteral("dialogText"));
+    ASSERT_NE(shown, nullptr);
+    // Everything of the text is there, in lines that fit the surface.
+    EXPECT_EQ(dialog->text(), text);
+    const QRect textRect(shown->mapTo(&window, QPoint(0, 0)), shown->size());
+    EXPECT_TRUE(surface.contains(textRect)) << "text " << textRect.width();
+    EXPECT_GE(shown->height(), shown->heightForWidth(shown->width()));
+    EXPECT_GT(shown->height(), 3 * shown->fontMetrics().lineSpacing());
+    for (const QPushButton *button : {dialog->cancelButton(), dialog->confirmButton()}) {
+        EXPECT_TRUE(button->isVisible());
+        const QRect buttonRect(button->mapTo(&window, QPoint(0, 0)), button->size());
+        EXPECT_TRUE(surface.contains(buttonRect)) << button->text().toStdString();
+    }
+    dialog->reject();
+    qApp->setStyleSheet(QString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, ConfirmationDialogLongNameTest,
+                         ::testing::Values(WindowCase{"Wide", QSize(1600, 1000)},
+                                           WindowCase{"Small", QSize(800, 600)},
+                                           WindowCase{"Narrow", QSize(420, 600)}),
+                         [](const ::testing::TestParamInfo<WindowCase> &info) {
+                             return info.param.name;
+                         });
+
 } // namespace
