@@ -21,6 +21,9 @@ constexpr int iconGap = 8;
 constexpr int indicatorHeight = 3;
 constexpr int buttonWidth = 40;
 constexpr int fontPixels = 14;
+// The widest a label is shown: a longer name is cut with an ellipsis, so that one name never
+// takes the bar from the others.
+constexpr int widestLabel = 220;
 
 QFont tabFont(const QFont &base, bool bold)
 {
@@ -38,6 +41,8 @@ ViewTabBar::ViewTabBar(QWidget *parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(tr("Tabs"));
+    // The tooltip follows the pointer: the whole name of a tab shown cut.
+    setMouseTracking(true);
     const QColor white = theme::color(theme::textOnDark);
     const auto makeButton = [&](char16_t glyph, int step) {
         auto *button = new QToolButton(this);
@@ -100,7 +105,25 @@ int ViewTabBar::_tabWidth(int index, bool bold) const
     const QFontMetrics metrics(tabFont(font(), bold));
     const bool icon = index < _icons.size() && !_icons.at(index).isNull();
     return 2 * tabPadding + (icon ? iconSize + iconGap : 0) +
-           metrics.horizontalAdvance(_labels.at(index));
+           std::min(metrics.horizontalAdvance(_labels.at(index)), widestLabel);
+}
+
+QString ViewTabBar::shownLabel(int index) const
+{
+    if (index < 0 || index >= count())
+        return {};
+    const QFontMetrics metrics(tabFont(font(), index == _current));
+    return metrics.elidedText(_labels.at(index), Qt::ElideRight, widestLabel);
+}
+
+int ViewTabBar::_tabAt(const QPoint &point) const
+{
+    if (_lefts.back() > width() && (point.x() < buttonWidth || point.x() >= width() - buttonWidth))
+        return -1;
+    for (int i = 0; i < count(); ++i)
+        if (tabRect(i).contains(point))
+            return i;
+    return -1;
 }
 
 void ViewTabBar::_layoutTabs()
@@ -199,7 +222,7 @@ void ViewTabBar::paintEvent(QPaintEvent *)
         }
         painter.setFont(tabFont(font(), selected));
         painter.setPen(selected ? white : dimmed);
-        painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, _labels.at(i));
+        painter.drawText(content, Qt::AlignLeft | Qt::AlignVCenter, shownLabel(i));
         if (selected)
             painter.fillRect(
                 QRect(box.left(), box.bottom() + 1 - indicatorHeight, box.width(), indicatorHeight),
@@ -217,12 +240,17 @@ void ViewTabBar::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)
         return QWidget::mousePressEvent(event);
-    for (int i = 0; i < count(); ++i) {
-        if (tabRect(i).contains(event->position().toPoint())) {
-            setCurrentIndex(i);
-            return;
-        }
-    }
+    const int tab = _tabAt(event->position().toPoint());
+    if (tab >= 0)
+        setCurrentIndex(tab);
+}
+
+void ViewTabBar::mouseMoveEvent(QMouseEvent *event)
+{
+    const int tab = _tabAt(event->position().toPoint());
+    const bool cut = tab >= 0 && shownLabel(tab) != _labels.at(tab);
+    setToolTip(cut ? _labels.at(tab) : QString());
+    QWidget::mouseMoveEvent(event);
 }
 
 void ViewTabBar::wheelEvent(QWheelEvent *event)

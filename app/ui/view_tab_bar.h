@@ -37,6 +37,9 @@ public:
     void setCurrentIndex(int index);
     // Where tab index lies in the bar now, scrolled as it is.
     QRect tabRect(int index) const;
+    // The label as the tab shows it: a long one cut with "…"; the pointer on it shows the
+    // whole label as the tooltip.
+    QString shownLabel(int index) const;
 
     QSize sizeHint() const override;
 
@@ -46,12 +49,15 @@ Q_SIGNALS:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
     int _tabWidth(int index, bool bold) const;
+    // The tab under point, -1 for none (or for a chevron button over it).
+    int _tabAt(const QPoint &point) const;
     void _layoutTabs();
     void _scrollTo(int offset);
     void _ensureVisible(int index);
