@@ -1,13 +1,16 @@
 #include <card.h>
+#include <navigation_stack.h>
 #include <style_sheet.h>
 #include <user_manual_screen.h>
 
 #include <QApplication>
 #include <QLabel>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -191,4 +194,39 @@ TEST_F(UserManualScreenTest, NarrowWindowWrapsTextAndKeepsTheFixedColumns)
     const QList<QLabel *> items = list->findChildren<QLabel *>();
     EXPECT_EQ(items.at(0)->width(), items.at(8)->width());
     EXPECT_EQ(items.at(1)->x(), items.at(9)->x());
+}
+
+// Opened from a button as the sign-in screen opens it, the manual takes the page keys at once,
+// before the user has moved the focus anywhere.
+TEST(UserManualKeysTest, PageKeysScrollTheManualRightAfterItOpens)
+{
+    if (qApp->styleSheet().isEmpty())
+        qApp->setStyleSheet(applicationStyleSheet());
+    auto *opener = new QWidget;
+    auto *button = new QPushButton(QStringLiteral("User Manual"), opener);
+    NavigationStack window(opener);
+    QObject::connect(button, &QPushButton::clicked, &window,
+                     [&window] { window.push(new UserManualScreen); });
+    window.resize(900, 700);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    button->setFocus(Qt::TabFocusReason);
+
+    // Keys go to the window, which hands them to whatever has the focus, as typing does.
+    QWindow *typing = window.windowHandle();
+    QTest::keyClick(typing, Qt::Key_Space);
+    ASSERT_NE(qobject_cast<UserManualScreen *>(window.currentPage()), nullptr);
+    const QScrollBar *bar =
+        window.currentPage()->findChild<QScrollArea *>(QStringLiteral("manualScroll"))
+            ->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 0; }, 5000));
+    ASSERT_EQ(bar->value(), 0);
+
+    QTest::keyClick(typing, Qt::Key_PageDown);
+    EXPECT_EQ(bar->value(), bar->pageStep());
+    QTest::keyClick(typing, Qt::Key_End);
+    EXPECT_EQ(bar->value(), bar->maximum());
+    QTest::keyClick(typing, Qt::Key_Home);
+    EXPECT_EQ(bar->value(), 0);
 }
