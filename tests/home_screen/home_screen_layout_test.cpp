@@ -1,3 +1,4 @@
+#include "long_name.h"
 #include "home_screen_fixture.h"
 
 #include "widget_checks.h"
@@ -84,15 +85,6 @@ INSTANTIATE_TEST_SUITE_P(Widths, HomeScreenWidthTest, ::testing::Values(400, 360
 } // namespace
 
 namespace {
-
-// One word of 300 letters: nothing can wrap it.
-QString longName(const QString &start)
-{
-    QString name = start;
-    while (name.size() < 300)
-        name += QStringLiteral("Montgomery");
-    return name.left(300);
-}
 
 TEST_F(HomeScreenLayoutTest, LongNamesAreCutAndNeverWidenThePage)
 {

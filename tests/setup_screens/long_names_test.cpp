@@ -1,3 +1,4 @@
+#include "long_name.h"
 #include "setup_screen_fixture.h"
 
 #include "class_dialog.h"
@@ -14,15 +15,6 @@
 #include <functional>
 
 namespace {
-
-// One word of 300 letters: nothing can wrap it.
-QString longName(const QString &start)
-{
-    QString name = start;
-    while (name.size() < 300)
-        name += QStringLiteral("Montgomery");
-    return name.left(300);
-}
 
 // A school whose subject, teacher and class each have a 300-letter name, shown in a window of
 // 800 by 600.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "long_name.h"
+
 #include <school_provider.h>
 
 #include <QCoroTask>
@@ -66,12 +68,6 @@ inline void describeRealisticSchool(SchoolProvider &provider)
 // that nothing can wrap, and the school itself renamed so: for looking at how pages cope.
 inline void addLongNames(SchoolProvider &provider)
 {
-    const auto longName = [](const QString &start) {
-        QString name = start;
-        while (name.size() < 300)
-            name += QStringLiteral("Montgomery");
-        return name.left(300);
-    };
     School school = provider.school();
     school.name = longName(QStringLiteral("School"));
     QCoro::waitFor(provider.updateSchool(school));

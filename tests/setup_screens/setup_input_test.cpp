@@ -47,6 +47,14 @@ public:
         bo = addTeacher(QStringLiteral("Bo"), {maths});
     }
 
+    // Opens the Classes page and, with a click on its first card, that class's dialog.
+    _ClassDialog *openFirstClass()
+    {
+        auto *screen = open(new ClassesScreen(provider));
+        click(cards(screen).value(0));
+        return qobject_cast<_ClassDialog *>(formDialog());
+    }
+
     static void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key), modifiers);
@@ -59,10 +67,9 @@ TEST_F(SetupInputTest, EscapeClosesTheOpenDropDownThenTheDialogThenThePage)
     SubjectAssignments assignments;
     assignments.insert(maths, {SubjectTeacherSlot{ann, 2}});
     addClass(QStringLiteral("1A"), assignments);
-    auto *screen = open(new ClassesScreen(provider));
-    click(cards(screen).value(0));
-    auto *dialog = qobject_cast<_ClassDialog *>(formDialog());
+    auto *dialog = openFirstClass();
     ASSERT_NE(dialog, nullptr);
+    QWidget *screen = stack->currentPage();
     QComboBox *teacher = dialog->findChild<_SlotRow *>()->teacherBox();
     click(teacher);
     ASSERT_TRUE(waitUntil([&] { return teacher->view()->isVisible(); }));
@@ -148,9 +155,7 @@ QComboBox *classDialogTeacher(SetupInputTest &t)
         assignments.insert(id, {SubjectTeacherSlot{t.ann, 1}});
     }
     t.addClass(QStringLiteral("1A"), assignments);
-    auto *screen = t.open(new ClassesScreen(t.provider));
-    SetupScreenFixture::click(t.cards(screen).value(0));
-    FormDialog *dialog = t.formDialog();
+    FormDialog *dialog = t.openFirstClass();
     if (!dialog || !t.waitUntil([&] { return dialog->findChildren<_SlotRow *>().size() >= 8; }))
         return nullptr;
     return dialog->findChildren<_SlotRow *>().value(1)->teacherBox();
@@ -407,9 +412,7 @@ TEST_F(SetupInputTest, ReturnOnAFocusedStepperButtonStepsIt)
     SubjectAssignments assignments;
     assignments.insert(maths, {SubjectTeacherSlot{ann, 2}});
     addClass(QStringLiteral("1A"), assignments);
-    auto *screen = open(new ClassesScreen(provider));
-    click(cards(screen).value(0));
-    ASSERT_NE(formDialog(), nullptr);
+    ASSERT_NE(openFirstClass(), nullptr);
     Stepper *stepper = formDialog()->findChild<_SlotRow *>()->stepper();
     stepper->plusButton()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(stepper->plusButton(), Qt::Key_Return);

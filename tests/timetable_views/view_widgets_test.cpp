@@ -1,3 +1,4 @@
+#include "long_name.h"
 #include "views_fixture.h"
 
 #include <view_tab_bar.h>
@@ -83,6 +84,31 @@ TEST(ViewWidgetsTest, TheTabBarSelectsWithTheKeyboardAndScrollsToTheSelection)
     bar.setTabs(labels, 3);
     EXPECT_EQ(bar.currentIndex(), 3);
     EXPECT_EQ(selected.size(), 2);
+}
+
+TEST(ViewWidgetsTest, TheTabBarCutsALongNameAndShowsItWholeUnderThePointer)
+{
+    const QString name = longName(QStringLiteral("Mrs "));
+    const QStringList labels{QStringLiteral("Ann"), name, QStringLiteral("Bob")};
+    ViewTabBar bar;
+    bar.resize(800, bar.sizeHint().height());
+    bar.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&bar));
+    // Selected (bold) or not, the long tab leaves room for the others.
+    for (const int selected : {0, 1}) {
+        SCOPED_TRACE(selected);
+        bar.setTabs(labels, selected);
+        EXPECT_TRUE(bar.rect().contains(bar.tabRect(2))) << bar.tabRect(2).right();
+        EXPECT_LT(bar.tabRect(1).width(), bar.width() / 2);
+        EXPECT_TRUE(bar.shownLabel(1).endsWith(QChar(0x2026)));
+        EXPECT_TRUE(name.startsWith(bar.shownLabel(1).chopped(1)));
+        EXPECT_EQ(bar.shownLabel(0), QStringLiteral("Ann"));
+
+        QTest::mouseMove(&bar, bar.tabRect(1).center());
+        EXPECT_EQ(bar.toolTip(), name);
+        QTest::mouseMove(&bar, bar.tabRect(2).center());
+        EXPECT_EQ(bar.toolTip(), QString()) << "a name shown whole needs no tooltip";
+    }
 }
 
 } // namespace
