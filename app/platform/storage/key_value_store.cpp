@@ -50,6 +50,18 @@ KeyValueStore::Entry KeyValueStore::makeEntry(const QString &value)
     return Entry{value, {}};
 }
 
+QString KeyValueStore::valueOf(const Entry &entry)
+{
+    if (entry.value)
+        return *entry.value;
+    QByteArray literal;
+    for (const QByteArray &piece : entry.literal)
+        literal += piece;
+    // The literal was made from a value by this program, so it reads back; should a maker ever
+    // give a broken one, the write that stored it already put that text in the file.
+    return readStoreLiteral(literal).value_or(QString());
+}
+
 void KeyValueStore::load()
 {
     QFile file(m_filePath);

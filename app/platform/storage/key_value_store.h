@@ -3,6 +3,7 @@
 #include "key_value_store_error.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -28,12 +29,14 @@ class QObject;
 class KeyValueStore
 {
 public:
-    // A value with its JSON string literal (UTF-8, quotes included). A maker that has both at
-    // hand saves the store from encoding the value again.
+    // A value, or instead its JSON string literal (UTF-8, quotes included) as pieces that are
+    // written one after another. A maker that keeps the literal's pieces from one write to the
+    // next saves the store from encoding and copying the whole value at every write; the value
+    // itself is then only read back from the literal when it is asked for.
     struct MadeValue
     {
         QString value;
-        QByteArray literal;
+        QList<QByteArray> literal;
     };
     // Makes a value on the writing thread when the write's turn comes; of several makers queued
     // for one key only the latest ever runs. It must only use what it owns (copies of Qt's
@@ -97,13 +100,17 @@ public:
 
     // The value as the file holds it: its JSON string literal in UTF-8, quotes included.
     static QByteArray literalOf(const QString &value);
+    // UTF-8 text as it stands inside a JSON string literal, without the quotes: escaped once, or
+    // twice for a text that is itself inside the text of a value.
+    static QByteArray escapedUtf8(QByteArrayView utf8, int times = 1);
 
 private:
     struct Entry
     {
-        QString value;
-        // The value's JSON string literal, made on the writing thread when first written.
-        QByteArray literal;
+        // Absent for a value made as its literal only.
+        std::optional<QString> value;
+        // The value's JSON string literal in pieces, made on the writing thread when first written.
+        QList<QByteArray> literal;
     };
     using Entries = QMap<QString, Entry>;
     struct Job;
@@ -112,6 +119,7 @@ private:
     class JobAwaiter;
 
     static Entry makeEntry(const QString &value);
+    static QString valueOf(const Entry &entry);
     void load();
     void keepAside(const char *reason);
     void startWriter();

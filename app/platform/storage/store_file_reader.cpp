@@ -62,6 +62,14 @@ public:
         return values;
     }
 
+    std::optional<QString> literal()
+    {
+        std::optional<QString> value = string();
+        if (m_at != m_end)
+            return std::nullopt;
+        return value;
+    }
+
 private:
     bool take(unsigned char c)
     {
@@ -170,4 +178,9 @@ private:
 std::optional<QMap<QString, QString>> readStoreFileText(QByteArrayView text)
 {
     return _Reader(text).read();
+}
+
+std::optional<QString> readStoreLiteral(QByteArrayView literal)
+{
+    return _Reader(literal).literal();
 }

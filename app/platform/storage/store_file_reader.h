@@ -12,3 +12,7 @@
 // text is not exactly such an object; the caller then finds out why with a general parser.
 // A repeated key takes its last value.
 std::optional<QMap<QString, QString>> readStoreFileText(QByteArrayView text);
+
+// Reads one JSON string literal, quotes included, as the store file holds its values. Absent when
+// the text is not exactly one.
+std::optional<QString> readStoreLiteral(QByteArrayView literal);
