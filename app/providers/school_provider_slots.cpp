@@ -31,9 +31,9 @@ const QString olderKeysToRemove[] = {olderSchoolKey,  olderTeachersKey,   olderS
 QCoro::Task<> SchoolProvider::loadData()
 {
     const auto self = shared_from_this();
-    if (const std::optional<QString> stored = m_store->getString(slotsKey)) {
+    if (const std::optional<QByteArray> stored = m_store->getUtf8(slotsKey)) {
         try {
-            TimetableSlot::ReadableList readable = TimetableSlot::readableListFromJson(*stored);
+            TimetableSlot::ReadableList readable = TimetableSlot::readableListFromUtf8(*stored);
             m_slots = std::move(readable.slots);
             if (readable.unreadable > 0) {
                 // Like a list that cannot be read at all, the stored text is copied aside before
@@ -128,12 +128,15 @@ QCoro::Task<> SchoolProvider::_saveSlots(SaveKind kind)
     changes.append(KeyValueStore::Change::make(
         slotsKey, [encoder = m_slotEncoder, slots = m_slots] { return encoder->encode(slots); }));
     changes.append(KeyValueStore::Change::set(activeSlotIdKey, m_activeSlotId.value_or(QString())));
-    if (m_unconfirmedChanged)
-        changes.append(KeyValueStore::Change::set(unconfirmedKey, _encodeUnconfirmed()));
+    // The record goes with every save that finds the file's one different: a write of it may
+    // still be queued, and may yet fail after another save has succeeded.
+    const QString unconfirmed = _encodeUnconfirmed();
+    const std::optional<QString> storedUnconfirmed = m_store->getString(unconfirmedKey);
+    if (storedUnconfirmed ? *storedUnconfirmed != unconfirmed : !m_unconfirmed.isEmpty())
+        changes.append(KeyValueStore::Change::set(unconfirmedKey, unconfirmed));
     if (m_unreadableSlotsStored)
         co_await _keepUnreadableSlotsAside(kind);
     co_await _writeStore(std::move(changes), kind);
-    m_unconfirmedChanged = false;
 }
 
 QCoro::Task<QString> SchoolProvider::_keepUnreadableSlotsAside(SaveKind kind)
@@ -207,14 +210,12 @@ void SchoolProvider::_markUnconfirmed(const QString &slotId, const QString &uid)
     if (m_unconfirmed.value(slotId) == uid)
         return;
     m_unconfirmed.insert(slotId, uid);
-    m_unconfirmedChanged = true;
 }
 
 void SchoolProvider::_forgetUnconfirmed(const QString &slotId)
 {
     m_latestUpload.remove(slotId);
-    if (m_unconfirmed.remove(slotId) > 0)
-        m_unconfirmedChanged = true;
+    m_unconfirmed.remove(slotId);
 }
 
 void SchoolProvider::_confirmed(const QString &slotId, quint64 upload)
@@ -233,10 +234,9 @@ QCoro::Task<> SchoolProvider::_storeUnconfirmed()
     changes.append(KeyValueStore::Change::set(unconfirmedKey, _encodeUnconfirmed()));
     try {
         co_await _writeStore(std::move(changes));
-        m_unconfirmedChanged = false;
     } catch (const std::exception &) {
-        // Still marked as changed, so the next save stores it; until then the slot would only
-        // go up once more.
+        // The file's record still differs from the holder's, so the next save stores it; until
+        // then the slot would only go up once more.
     }
 }
 

@@ -7,20 +7,20 @@ namespace {
 struct LargeMember
 {
     const char *key;
-    QString (*text)(const TimetableSlot &);
+    QByteArray (*text)(const TimetableSlot &);
     bool (*same)(const TimetableSlot &, const TimetableSlot &);
 };
 
 const std::array<LargeMember, SlotListEncoder::largeMemberCount> largeMembers = {{
-    {"school", [](const TimetableSlot &s) { return s.school.toJsonString(); },
+    {"school", [](const TimetableSlot &s) { return s.school.toJsonString().toUtf8(); },
      [](const TimetableSlot &a, const TimetableSlot &b) { return a.school == b.school; }},
-    {"teachers", [](const TimetableSlot &s) { return Teacher::listToJson(s.teachers); },
+    {"teachers", [](const TimetableSlot &s) { return Teacher::listToJson(s.teachers).toUtf8(); },
      [](const TimetableSlot &a, const TimetableSlot &b) { return a.teachers == b.teachers; }},
-    {"subjects", [](const TimetableSlot &s) { return Subject::listToJson(s.subjects); },
+    {"subjects", [](const TimetableSlot &s) { return Subject::listToJson(s.subjects).toUtf8(); },
      [](const TimetableSlot &a, const TimetableSlot &b) { return a.subjects == b.subjects; }},
-    {"classes", [](const TimetableSlot &s) { return SchoolClass::listToJson(s.classes); },
+    {"classes", [](const TimetableSlot &s) { return SchoolClass::listToJson(s.classes).toUtf8(); },
      [](const TimetableSlot &a, const TimetableSlot &b) { return a.classes == b.classes; }},
-    {"timetables", [](const TimetableSlot &s) { return ClassTimetable::listToJson(s.timetables); },
+    {"timetables", [](const TimetableSlot &s) { return ClassTimetable::listToUtf8(s.timetables); },
      [](const TimetableSlot &a, const TimetableSlot &b) { return a.timetables == b.timetables; }},
 }};
 
@@ -52,7 +52,7 @@ SlotListEncoder::Encoded SlotListEncoder::encodeSlot(const TimetableSlot &slot, 
         // Text inside the record's text: escaped twice.
         encoded.large[i] = before && member.same(before->slot, slot)
                                ? before->large[i]
-                               : KeyValueStore::escapedUtf8(member.text(slot).toUtf8(), 2);
+                               : KeyValueStore::escapedUtf8(member.text(slot), 2);
     }
     return encoded;
 }

@@ -77,6 +77,9 @@ public:
 
     // The value as the file holds it: a write shows here once it has completed.
     std::optional<QString> getString(const QString &key) const;
+    // The same in UTF-8, the form the store keeps values in: for a large value that is read
+    // as UTF-8 anyway, this saves converting it to UTF-16 and back.
+    std::optional<QByteArray> getUtf8(const QString &key) const;
 
     // Each is queued at the call and completes once the file holds the change (or a later state
     // that includes it); each throws KeyValueStoreError when the file cannot be written.
@@ -107,8 +110,8 @@ public:
 private:
     struct Entry
     {
-        // Absent for a value made as its literal only.
-        std::optional<QString> value;
+        // The value in UTF-8; absent for a value made as its literal only.
+        std::optional<QByteArray> utf8;
         // The value's JSON string literal in pieces, made on the writing thread when first written.
         QList<QByteArray> literal;
     };
@@ -119,7 +122,8 @@ private:
     class JobAwaiter;
 
     static Entry makeEntry(const QString &value);
-    static QString valueOf(const Entry &entry);
+    static QByteArray utf8Of(const Entry &entry);
+    std::optional<Entry> committedEntry(const QString &key) const;
     void load();
     void keepAside(const char *reason);
     void startWriter();

@@ -2,6 +2,7 @@
 
 #include "key_value_store.h"
 
+#include "store_file_reader.h"
 #include "store_files.h"
 
 #include <QCoreApplication>
@@ -194,18 +195,30 @@ KeyValueStore::~KeyValueStore()
     m_writer.join();
 }
 
+std::optional<KeyValueStore::Entry> KeyValueStore::committedEntry(const QString &key) const
+{
+    const std::lock_guard lock(m_shared->mutex);
+    const auto it = m_shared->committed.constFind(key);
+    if (it == m_shared->committed.constEnd())
+        return std::nullopt;
+    return *it;
+}
+
+// A value kept as its literal only is read back outside the lock: it may be large.
 std::optional<QString> KeyValueStore::getString(const QString &key) const
 {
-    Entry entry;
-    {
-        const std::lock_guard lock(m_shared->mutex);
-        const auto it = m_shared->committed.constFind(key);
-        if (it == m_shared->committed.constEnd())
-            return std::nullopt;
-        entry = *it;
-    }
-    // A value kept as its literal only is read back outside the lock: it may be large.
-    return valueOf(entry);
+    const std::optional<Entry> entry = committedEntry(key);
+    if (!entry)
+        return std::nullopt;
+    return decodeStoredUtf8(utf8Of(*entry));
+}
+
+std::optional<QByteArray> KeyValueStore::getUtf8(const QString &key) const
+{
+    const std::optional<Entry> entry = committedEntry(key);
+    if (!entry)
+        return std::nullopt;
+    return utf8Of(*entry);
 }
 
 QCoro::Task<> KeyValueStore::setString(QString key, QString value)
@@ -389,11 +402,11 @@ void KeyValueStore::keepCopy(Shared &shared, Job &job)
         const std::lock_guard lock(shared.mutex);
         entry = shared.committed.value(job.key);
     }
-    const QString value = valueOf(entry);
+    const QByteArray value = utf8Of(entry);
     try {
         job.keptPath = store_files::keepCopy(shared.filePath,
                                              shared.filePath + QLatin1Char('.') + job.key + QStringLiteral(".unreadable"),
-                                             value.toUtf8(), maxKeptAsideNames);
+                                             value, maxKeptAsideNames);
     } catch (const KeyValueStoreError &error) {
         job.error = std::make_exception_ptr(KeyValueStoreError(error.what(), error.reason(), ++shared.attempts));
     }
@@ -417,7 +430,7 @@ QList<QByteArray> KeyValueStore::fileText(Entries &entries)
         if (it != entries.begin())
             pieces.append(QByteArrayLiteral(","));
         if (it->literal.isEmpty())
-            it->literal = {literalOf(it->value.value_or(QString()))};
+            it->literal = {escape(it->utf8.value_or(QByteArray()), 1, true)};
         pieces.append(literalOf(it.key()) + ':');
         pieces.append(it->literal);
     }
