@@ -155,12 +155,16 @@ TEST_F(SyncFixture, ASlotMarkedWhileAnEarlierSaveIsWrittenKeepsItsMarkWhenItsOwn
     // The next start, with the service back: the slot the cloud never confirmed is kept and goes up.
     const auto after = restarted(stack.store()->filePath(), FirebaseService(stack.firestore()), account, syncDelay);
 
+    // Its synchronisation may end after the first notification: the upload is what shows it.
+    QList<TimetableSlot> inCloud;
+    EXPECT_TRUE(waitUntil([&] {
+        inCloud = cloudSlots();
+        return idsOf(inCloud) == (QStringList{newId, a.id});
+    })) << "in the cloud: " << idsOf(inCloud).join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(inCloud.size(), 2);
+    EXPECT_EQ(inCloud.first().school.name, QStringLiteral("Second edit"));
     EXPECT_EQ(idsOf(after->slots()), (QStringList{newId, a.id}));
-    const auto found = std::find_if(after->slots().cbegin(), after->slots().cend(),
-                                    [&](const TimetableSlot &slot) { return slot.id == newId; });
-    ASSERT_NE(found, after->slots().cend());
-    EXPECT_EQ(found->school.name, QStringLiteral("Second edit"));
-    EXPECT_EQ(idsOf(cloudSlots()), (QStringList{newId, a.id}));
+    EXPECT_EQ(after->slots().first().school.name, QStringLiteral("Second edit"));
 }
 
 TEST_F(SyncFixture, SlotWhoseUploadFailedIsAddedWhenTheCloudLacksIt)
