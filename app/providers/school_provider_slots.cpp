@@ -11,8 +11,14 @@ namespace {
 
 const QString slotsKey = QStringLiteral("slots");
 const QString activeSlotIdKey = QStringLiteral("activeSlotId");
-// The slots whose last save the cloud has not confirmed: {"<slot id>":"<user id>",...}.
+// What this machine knows of each slot's cloud document (CloudSlotRecords).
+const QString cloudRecordsKey = QStringLiteral("cloudSlots");
+// The older record of the slots whose last save the cloud had not confirmed:
+// {"<slot id>":"<user id>",...}; read when the newer one is absent.
 const QString unconfirmedKey = QStringLiteral("unconfirmedCloudSlots");
+// Slots holding another user's unconfirmed changes, out of the list while someone else is
+// signed in; in the list's encoding.
+const QString heldSlotsKey = QStringLiteral("heldCloudSlots");
 // Keys of the format that stored one school without slots; "snapshots" is only ever removed.
 const QString olderSchoolKey = QStringLiteral("school");
 const QString olderTeachersKey = QStringLiteral("teachers");
@@ -49,7 +55,7 @@ QCoro::Task<> SchoolProvider::loadData()
             std::fflush(stdout);
         }
     }
-    _readUnconfirmed();
+    _readCloudRecords();
 
     const QString storedActiveId = m_store->getString(activeSlotIdKey).value_or(QString());
     if (!storedActiveId.isEmpty() && _indexOfSlot(storedActiveId) >= 0)
@@ -103,7 +109,7 @@ QCoro::Task<> SchoolProvider::_save()
     // next synchronisation still knows that this slot's local version is the newer one.
     const std::optional<QString> uid = _signedInUid();
     if (uid && activeSlot())
-        _markUnconfirmed(*m_activeSlotId, *uid);
+        m_cloudRecords.markUnconfirmed(*m_activeSlotId, *uid);
     co_await _saveSlots();
     _uploadActiveSlot();
 }
@@ -116,11 +122,32 @@ QCoro::Task<> SchoolProvider::_saveSlots()
     QList<std::pair<QString, QString>> values;
     values.append({slotsKey, _encodeSlots()});
     values.append({activeSlotIdKey, m_activeSlotId.value_or(QString())});
-    if (m_unconfirmedChanged)
-        values.append({unconfirmedKey, _encodeUnconfirmed()});
-    _keepUnreadableSlotsAside();
-    co_await _writeStore(std::move(values));
-    m_unconfirmedChanged = false;
+    const bool recordsChanged = m_cloudRecords.takeChanged();
+    if (recordsChanged)
+        values.append({cloudRecordsKey, m_cloudRecords.encode()});
+    const bool heldChanged = std::exchange(m_heldChanged, false);
+    if (heldChanged)
+        values.append({heldSlotsKey, TimetableSlot::listToJson(m_heldSlots)});
+    try {
+        _keepUnreadableSlotsAside();
+        co_await _writeStore(std::move(values));
+    } catch (...) {
+        // Still to be written: the next save carries them.
+        if (recordsChanged)
+            m_cloudRecords.markChanged();
+        m_heldChanged = m_heldChanged || heldChanged;
+        throw;
+    }
+}
+
+QCoro::Task<> SchoolProvider::_storeQuietly()
+{
+    const auto self = shared_from_this();
+    try {
+        co_await _saveSlots();
+    } catch (const std::exception &) {
+        // The store failure has been told; what was not written goes with the next save.
+    }
 }
 
 void SchoolProvider::_keepUnreadableSlotsAside()
@@ -158,65 +185,31 @@ void SchoolProvider::_storeWriteFailed(const KeyValueStoreError &error)
     m_storeFailing = true;
 }
 
-void SchoolProvider::_markUnconfirmed(const QString &slotId, const QString &uid)
+void SchoolProvider::_forgetCloudRecord(const QString &slotId)
 {
-    if (m_unconfirmed.value(slotId) == uid)
-        return;
-    m_unconfirmed.insert(slotId, uid);
-    m_unconfirmedChanged = true;
+    m_cloudRecords.forget(slotId);
+    m_confirmedAt.remove(slotId);
+    m_parked.remove(slotId);
 }
 
-void SchoolProvider::_forgetUnconfirmed(const QString &slotId)
+void SchoolProvider::_readCloudRecords()
 {
-    m_latestUpload.remove(slotId);
-    if (m_unconfirmed.remove(slotId) > 0)
-        m_unconfirmedChanged = true;
-}
-
-void SchoolProvider::_confirmed(const QString &slotId, quint64 upload)
-{
-    // An upload that a newer one follows confirms nothing: the newer one is still to come.
-    if (m_disposed || m_latestUpload.value(slotId) != upload || !m_unconfirmed.contains(slotId))
-        return;
-    _forgetUnconfirmed(slotId);
-    _storeUnconfirmed();
-}
-
-QCoro::Task<> SchoolProvider::_storeUnconfirmed()
-{
-    const auto self = shared_from_this();
-    QList<std::pair<QString, QString>> values;
-    values.append({unconfirmedKey, _encodeUnconfirmed()});
     try {
-        co_await _writeStore(std::move(values));
-        m_unconfirmedChanged = false;
-    } catch (const std::exception &) {
-        // Still marked as changed, so the next save stores it; until then the slot would only
-        // go up once more.
-    }
-}
-
-QString SchoolProvider::_encodeUnconfirmed() const
-{
-    Json record = Json::object();
-    for (auto it = m_unconfirmed.cbegin(); it != m_unconfirmed.cend(); ++it)
-        record[json::toStdString(it.key())] = json::toStdString(it.value());
-    return json::dump(record);
-}
-
-void SchoolProvider::_readUnconfirmed()
-{
-    const std::optional<QString> stored = m_store->getString(unconfirmedKey);
-    if (!stored)
-        return;
-    try {
-        const Json record = json::requireObject(json::parse(*stored), "unconfirmed slots");
-        for (const auto &[slotId, uid] : record.items())
-            if (uid.is_string())
-                m_unconfirmed.insert(json::toQString(slotId), json::toQString(uid.get_ref<const std::string &>()));
+        if (const std::optional<QString> stored = m_store->getString(cloudRecordsKey))
+            m_cloudRecords = CloudSlotRecords::decode(*stored);
+        else if (const std::optional<QString> older = m_store->getString(unconfirmedKey))
+            m_cloudRecords = CloudSlotRecords::decodeUnconfirmed(*older);
     } catch (const ModelReadError &) {
-        // Without the record every slot counts as confirmed, as before it existed.
-        std::printf("[SchoolProvider] The record of unconfirmed uploads could not be read\n");
+        // Without the records every slot counts as confirmed and never seen in the cloud: an
+        // upload then only creates documents, and a changed one is kept beside the cloud's.
+        std::printf("[SchoolProvider] The record of the cloud's saved timetables could not be read\n");
+        std::fflush(stdout);
+    }
+    try {
+        if (const std::optional<QString> held = m_store->getString(heldSlotsKey))
+            m_heldSlots = TimetableSlot::listFromJson(*held);
+    } catch (const std::exception &) {
+        std::printf("[SchoolProvider] The saved timetables kept for other accounts could not be read\n");
         std::fflush(stdout);
     }
 }
@@ -285,9 +278,16 @@ QCoro::Task<std::optional<QString>> SchoolProvider::createSlot(QString name)
     m_slots.prepend(std::move(slot));
     m_activeSlotId = m_slots.first().id;
     _resetWorkingCopy();
+    // Uploaded at once while signed in, so that a synchronisation never finds it missing from the
+    // cloud and drops it.
+    const std::optional<QString> uid = _signedInUid();
+    if (uid)
+        m_cloudRecords.markUnconfirmed(*m_activeSlotId, *uid);
 
     notifyListeners();
     co_await _saveSlots();
+    if (uid)
+        _uploadActiveSlot();
     co_return std::nullopt;
 }
 
@@ -314,7 +314,7 @@ QCoro::Task<> SchoolProvider::deleteSlot(QString id)
 {
     const auto self = shared_from_this();
     m_slots.removeIf([&](const TimetableSlot &slot) { return slot.id == id; });
-    _forgetUnconfirmed(id);
+    _forgetCloudRecord(id);
     if (id == m_activeSlotId) {
         if (!m_slots.isEmpty()) {
             m_activeSlotId = m_slots.first().id;

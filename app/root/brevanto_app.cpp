@@ -88,6 +88,11 @@ void BrevantoApp::placeHolders()
             if (root)
                 SnackBar::showMessage(root, storeFailureMessage(reason), SnackBar::Kind::Error);
         });
+        // Likewise what happened to a timetable the cloud could not simply take.
+        school->setCloudNoticeListener([root = QPointer<BrevantoApp>(this)](const QString &message) {
+            if (root)
+                SnackBar::showMessage(root, message);
+        });
         unawaited(school->loadData());
         school->setAccountProvider(account);
         account->addListener([this] { scheduleAccountHandOver(); });

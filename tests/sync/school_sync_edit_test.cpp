@@ -33,13 +33,13 @@ TEST_F(SyncFixture, FailedUploadOfAConvertedSlotLeavesTheLocalDataAsItWas)
 TEST_F(SyncFixture, EditMadeWhileTheCloudAnswersIsKeptAndUploadedBesideTheCloudList)
 {
     const TimetableSlot local = slotNamed(QStringLiteral("Local"), 5);
-    TimetableSlot staleInCloud = local;
-    staleInCloud.school.name = QStringLiteral("Local as another machine left it");
     const TimetableSlot other = slotNamed(QStringLiteral("Other"), 1);
-    seedCloud({staleInCloud, other});
+    // This machine has had the cloud's version of the slot: the edit goes up over it.
+    syncedWithCloud({local})->dispose();
+    seedCloud({other});
     FirestoreRelay relay(stack.messenger());
     relay.hold(QStringLiteral("Query#get"));
-    const auto school = makeSchool({local}, local.id, Firestore(relay.messenger(), stack.appName()));
+    const auto school = restart(stack, Firestore(relay.messenger(), stack.appName()));
 
     school->setAccountProvider(account);
     ASSERT_TRUE(waitUntil([&] { return relay.heldCalls() == 1; }));

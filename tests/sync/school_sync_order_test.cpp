@@ -5,20 +5,6 @@
 
 #include "await_task.h"
 
-// Sees whether the holder still has cloud writes under way.
-class SchoolProviderProbe
-{
-public:
-    static bool cloudWritesUnderWay(const SchoolProvider &school);
-};
-
-#include <cloud_write_queue.h>
-
-bool SchoolProviderProbe::cloudWritesUnderWay(const SchoolProvider &school)
-{
-    return school.m_cloudWrites->busy();
-}
-
 namespace {
 
 const QString slotsKey = QStringLiteral("slots");
