@@ -86,7 +86,7 @@ void BM_CloudDocumentSize(benchmark::State &state)
     state.counters["cloud_document_bytes"] = double(bytes);
     state.counters["fits"] = bytes <= SchoolProvider::maxCloudDocumentBytes ? 1 : 0;
 }
-BENCHMARK(BM_CloudDocumentSize)->DenseRange(60, 140, 10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CloudDocumentSize)->DenseRange(60, 220, 20)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -194,16 +194,22 @@ void SchoolProvider::_forgetCloudRecord(const QString &slotId)
 
 void SchoolProvider::_readCloudRecords()
 {
-    try {
-        if (const std::optional<QString> stored = m_store->getString(cloudRecordsKey))
+    // Without the records every slot counts as confirmed and never seen in the cloud: an upload
+    // then only creates documents, and a changed one is kept beside the cloud's.
+    if (const std::optional<QString> stored = m_store->getString(cloudRecordsKey)) {
+        try {
             m_cloudRecords = CloudSlotRecords::decode(*stored);
-        else if (const std::optional<QString> older = m_store->getString(unconfirmedKey))
+        } catch (const ModelReadError &) {
+            std::printf("[SchoolProvider] The record of the cloud's saved timetables could not be read\n");
+            std::fflush(stdout);
+        }
+    } else if (const std::optional<QString> older = m_store->getString(unconfirmedKey)) {
+        try {
             m_cloudRecords = CloudSlotRecords::decodeUnconfirmed(*older);
-    } catch (const ModelReadError &) {
-        // Without the records every slot counts as confirmed and never seen in the cloud: an
-        // upload then only creates documents, and a changed one is kept beside the cloud's.
-        std::printf("[SchoolProvider] The record of the cloud's saved timetables could not be read\n");
-        std::fflush(stdout);
+        } catch (const ModelReadError &) {
+            std::printf("[SchoolProvider] The record of unconfirmed uploads could not be read\n");
+            std::fflush(stdout);
+        }
     }
     try {
         if (const std::optional<QString> held = m_store->getString(heldSlotsKey))
