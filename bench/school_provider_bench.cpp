@@ -5,12 +5,20 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QDateTime>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 // Reaches the holder's save directly: every public edit would also change what is saved.
 class SchoolProviderProbe
@@ -23,19 +31,33 @@ namespace {
 
 using large_school::largeSchool;
 
-// A holder whose store has five full slots of the large school, the first one active.
+// The 300-class school of 33 days, before generation.
+TimetableSlot largestSchool()
+{
+    const large_school::BenchSchool data = large_school::schoolOf(large_school::kLargestSchool);
+    return TimetableSlot{.id = QStringLiteral("slot-0"),
+                         .name = QStringLiteral("Largest School"),
+                         .createdAt = QDateTime::currentDateTime(),
+                         .updatedAt = QDateTime::currentDateTime(),
+                         .school = data.school,
+                         .classes = data.classes,
+                         .subjects = data.subjects,
+                         .teachers = data.teachers};
+}
+
+// A holder whose store has five full slots of the given school, the first one active.
 struct Setup
 {
     QTemporaryDir dir;
     QString path;
     std::shared_ptr<SchoolProvider> provider;
 
-    Setup()
+    explicit Setup(const TimetableSlot &school)
         : path(dir.filePath(QStringLiteral("store.json")))
     {
         auto store = std::make_shared<KeyValueStore>(path);
         auto generating = SchoolProvider::create(store, SchoolProviderSettings{.generationPause = {}});
-        QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson({largeSchool()})));
+        QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson({school})));
         QCoro::waitFor(generating->loadData());
         QCoro::waitFor(generating->generateTimetable());
 
@@ -48,21 +70,101 @@ struct Setup
         }
         QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson(five)));
         QCoro::waitFor(store->setString(QStringLiteral("activeSlotId"), five.first().id));
-        provider = SchoolProvider::create(std::make_shared<KeyValueStore>(path));
+        auto measured = std::make_shared<KeyValueStore>(path);
+        provider = SchoolProvider::create(measured);
         QCoro::waitFor(provider->loadData());
+        // The holder prepares its first save after loading; a save is measured once that is done.
+        measured->finishWrites();
     }
 };
 
-void BM_SaveFiveFullSlots(benchmark::State &state)
+// The longest time the event loop went without turning while it ran: how long the UI thread was
+// blocked in one go.
+class StallMeter
 {
-    Setup setup;
-    for (auto _ : state)
-        QCoro::waitFor(SchoolProviderProbe::save(*setup.provider));
+public:
+    StallMeter()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(0);
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
+            m_longest = std::max(m_longest, m_sinceLast.nsecsElapsed());
+            m_sinceLast.restart();
+        });
+        m_sinceLast.start();
+        m_timer.start();
+    }
+    double longestMilliseconds() const { return double(m_longest) / 1e6; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_sinceLast;
+    qint64 m_longest = 0;
+};
+
+// A save from the call to the file on the disk, and how long the UI thread was blocked by it:
+// the call itself and the longest stall of the event loop while the save completes.
+void saveFiveSlots(benchmark::State &state, const TimetableSlot &school)
+{
+    Setup setup(school);
+    double longestCall = 0;
+    double longestStall = 0;
+    for (auto _ : state) {
+        QElapsedTimer call;
+        call.start();
+        QCoro::Task<> save = SchoolProviderProbe::save(*setup.provider);
+        longestCall = std::max(longestCall, double(call.nsecsElapsed()) / 1e6);
+        const StallMeter meter;
+        QCoro::waitFor(std::move(save));
+        longestStall = std::max(longestStall, meter.longestMilliseconds());
+    }
+    state.counters["ui_call_ms_max"] = longestCall;
+    state.counters["ui_stall_ms_max"] = longestStall;
     state.counters["store_file_bytes"] = double(QFileInfo(setup.path).size());
     state.counters["slots"] = double(setup.provider->slots().size());
     state.counters["timetables"] = double(setup.provider->timetables().size());
 }
+
+void BM_SaveFiveFullSlots(benchmark::State &state)
+{
+    saveFiveSlots(state, largeSchool());
+}
 BENCHMARK(BM_SaveFiveFullSlots)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+void BM_SaveFiveLargestSlots(benchmark::State &state)
+{
+    saveFiveSlots(state, largestSchool());
+}
+BENCHMARK(BM_SaveFiveLargestSlots)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
+
+// The yardstick: writing the same bytes once to a new file and syncing it, with nothing encoded.
+void BM_PlainWriteOfTheLargestFile(benchmark::State &state)
+{
+    Setup setup(largestSchool());
+    QFile stored(setup.path);
+    if (!stored.open(QIODevice::ReadOnly)) {
+        state.SkipWithError("the store file cannot be read");
+        return;
+    }
+    const QByteArray bytes = stored.readAll();
+    const QByteArray copy = QFile::encodeName(setup.dir.filePath(QStringLiteral("plain.json")));
+    for (auto _ : state) {
+        const int fd = ::open(copy.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        const char *data = bytes.constData();
+        qsizetype left = bytes.size();
+        while (left > 0) {
+            const ssize_t written = ::write(fd, data, std::size_t(left));
+            if (written <= 0)
+                break;
+            data += written;
+            left -= written;
+        }
+        ::fsync(fd);
+        ::close(fd);
+    }
+    state.counters["bytes"] = double(bytes.size());
+}
+BENCHMARK(BM_PlainWriteOfTheLargestFile)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
 // The size of the school's cloud document, generated timetables included, as the cloud counts
 // it against its 1 MiB limit, for growing numbers of classes; the counter shows where a school

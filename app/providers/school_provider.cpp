@@ -1,6 +1,7 @@
 #include "school_provider.h"
 
 #include "cloud_write_queue.h"
+#include "slot_list_encoder.h"
 
 #include <key_value_store.h>
 #include <timetable_generator.h>
@@ -20,7 +21,8 @@ std::shared_ptr<SchoolProvider> SchoolProvider::create(std::shared_ptr<KeyValueS
 
 SchoolProvider::SchoolProvider(Passkey, std::shared_ptr<KeyValueStore> store,
                                SchoolProviderSettings settings)
-    : m_store(std::move(store)), m_settings(settings), m_cloudWrites(CloudWriteQueue::create())
+    : m_store(std::move(store)), m_settings(settings), m_cloudWrites(CloudWriteQueue::create()),
+      m_slotEncoder(std::make_shared<SlotListEncoder>())
 {
     std::printf("[SchoolProvider] constructor\n");
     std::fflush(stdout);
@@ -97,7 +99,7 @@ QCoro::Task<> SchoolProvider::generateTimetable()
     // The timetables are generated and shown whether or not they reached the store; the next
     // save writes them again, so a failure here is only logged.
     try {
-        co_await _save();
+        co_await _save(SaveKind::Explicit);
     } catch (const std::exception &error) {
         std::printf("[SchoolProvider] Save after generation failed: %s\n", error.what());
         std::fflush(stdout);
@@ -119,5 +121,5 @@ QCoro::Task<> SchoolProvider::_changed()
 {
     const auto self = shared_from_this();
     notifyListeners();
-    co_await _save();
+    co_await _save(SaveKind::Explicit);
 }

@@ -3,6 +3,7 @@
 #include "change_notifier.h"
 
 #include <firebase_service.h>
+#include <key_value_store.h>
 
 #include <school.h>
 #include <school_class.h>
@@ -29,8 +30,7 @@
 
 class AccountProvider;
 class CloudWriteQueue;
-class KeyValueStore;
-class KeyValueStoreError;
+class SlotListEncoder;
 
 struct SchoolProviderSettings
 {
@@ -119,8 +119,10 @@ public:
     void setAccountProvider(std::shared_ptr<AccountProvider> accountProvider);
     const std::optional<QString> &lastSyncUid() const { return m_lastSyncUid; }
 
-    // Told once, with why in plain words, when writing the local store starts to fail; not
-    // again until a write has succeeded. The holder shows nothing itself.
+    // Told, with why in plain words, when the local store does not take a write: every time an
+    // edit, a generation or the creation or deletion of a saved timetable is not stored, and
+    // once per failing streak for the saves the holder makes by itself (switching, loading,
+    // synchronising). The holder shows nothing itself.
     using StoreFailureListener = std::function<void(const QString &reason)>;
     void setStoreFailureListener(StoreFailureListener listener) { m_storeFailureListener = std::move(listener); }
 
@@ -132,6 +134,10 @@ public:
     bool isKeptOffCloud(const QString &slotId) const { return m_cloudRecords.isKeptOffCloud(slotId); }
     // A cloud document may hold at most this many bytes, counted as the store counts them.
     static constexpr qint64 maxCloudDocumentBytes = 1024 * 1024;
+    // Told once by loadData when the saved timetables it found could not be read and were kept
+    // aside: the path of the file that holds them now.
+    using KeptAsideListener = std::function<void(const QString &path)>;
+    void setKeptAsideListener(KeptAsideListener listener) { m_keptAsideListener = std::move(listener); }
 
     void dispose() override;
 
@@ -140,6 +146,10 @@ private:
 
     static QString _newId();
     TimetableSlot _newSlot(const QString &name) const;
+    // "Timetable " and the number the next slot would have.
+    QString _unnamedSlotName() const;
+    // Whether the working copy holds anything the user entered.
+    bool _holdsWork() const;
     qsizetype _indexOfSlot(const QString &id) const;
     void _fillFromSlot(const TimetableSlot &slot);
     void _resetWorkingCopy();
@@ -148,15 +158,24 @@ private:
     // Tail of the updates: the working copy changed only when an element was found.
     QCoro::Task<> _replaced(bool found);
 
-    QCoro::Task<> _save();
-    QCoro::Task<> _saveSlots();
-    QString _encodeSlots() const;
+    // A save that the user asked for by an edit is told every time it fails; one the holder
+    // makes by itself once per failing streak.
+    enum class SaveKind
+    {
+        Explicit,
+        Automatic
+    };
+    QCoro::Task<> _save(SaveKind kind = SaveKind::Automatic);
+    QCoro::Task<> _saveSlots(SaveKind kind = SaveKind::Automatic);
     void _readOlderKeys();
-    // Every write of the local store goes through here, so that a failing streak is told once.
-    QCoro::Task<> _writeStore(QList<std::pair<QString, QString>> values);
-    void _storeWriteFailed(const KeyValueStoreError &error);
-    // Copies an unreadable stored slot list aside before anything replaces it.
-    void _keepUnreadableSlotsAside();
+    // Every write of the local store goes through here, so that failures are told as above.
+    QCoro::Task<> _writeStore(QList<KeyValueStore::Change> changes, SaveKind kind = SaveKind::Automatic);
+    void _storeWriteFailed(const KeyValueStoreError &error, SaveKind kind);
+    // Copies an unreadable stored slot list aside before anything replaces it; answers the copy.
+    QCoro::Task<QString> _keepUnreadableSlotsAside(SaveKind kind);
+    // Keeps an unreadable stored slot list aside at once and tells where.
+    QCoro::Task<> _tellSlotsKeptAside();
+    void _tellKeptAside(const QString &path);
 
     // Cloud synchronisation of the slots for the signed-in user.
     QCoro::Task<> _syncAfterDelay(QString uid);
@@ -227,13 +246,13 @@ private:
 
     bool m_unreadableSlotsStored = false;
     bool m_storeFailing = false;
+    // Writes of the local store that have not completed; what follows them has not started yet.
+    int m_storeWritesUnderWay = 0;
+    // The failed attempt last told: saves written together fail together and are told once.
+    quint64 m_toldAttempt = 0;
     StoreFailureListener m_storeFailureListener;
+    KeptAsideListener m_keptAsideListener;
 
-    // The local record text of each slot as last written, with the value it was made from.
-    struct EncodedSlot
-    {
-        TimetableSlot slot;
-        QString record;
-    };
-    mutable QHash<QString, EncodedSlot> m_encodedSlots;
+    // Encodes the slot list on the store's writing thread, reusing unchanged slots' records.
+    std::shared_ptr<SlotListEncoder> m_slotEncoder;
 };

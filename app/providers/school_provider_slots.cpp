@@ -1,5 +1,7 @@
 #include "school_provider.h"
 
+#include "slot_list_encoder.h"
+
 #include <key_value_store.h>
 
 #include <QDateTime>
@@ -48,13 +50,17 @@ QCoro::Task<> SchoolProvider::loadData()
                 std::fflush(stdout);
             }
         } catch (const std::exception &) {
-            // The stored text stays until the next save, which first copies it aside.
+            // The stored text stays until the next save, which replaces it only once it is
+            // copied aside; the copy is made now, beside the rest of the load.
             m_slots = {};
             m_unreadableSlotsStored = true;
             std::printf("[SchoolProvider] Stored slots could not be read; starting without them\n");
             std::fflush(stdout);
+            _tellSlotsKeptAside();
         }
     }
+    if (const std::optional<QString> &keptFile = m_store->keptAsideFile())
+        _tellKeptAside(*keptFile);
     _readCloudRecords();
 
     const QString storedActiveId = m_store->getString(activeSlotIdKey).value_or(QString());
@@ -65,6 +71,8 @@ QCoro::Task<> SchoolProvider::loadData()
 
     if (const std::optional<TimetableSlot> active = activeSlot()) {
         _fillFromSlot(*active);
+        // The first save then encodes only what it changed, as every later one does.
+        m_store->runInTurn([encoder = m_slotEncoder, slots = m_slots] { encoder->encode(slots); });
     } else if (m_store->getString(olderSchoolKey)) {
         _readOlderKeys();
         if (!m_school.name.isEmpty()) {
@@ -93,7 +101,7 @@ void SchoolProvider::_readOlderKeys()
         m_timetables = ClassTimetable::listFromJson(*text);
 }
 
-QCoro::Task<> SchoolProvider::_save()
+QCoro::Task<> SchoolProvider::_save(SaveKind kind)
 {
     const auto self = shared_from_this();
     if (m_activeSlotId) {
@@ -101,8 +109,10 @@ QCoro::Task<> SchoolProvider::_save()
         if (index >= 0)
             m_slots[index] = m_slots[index].copyWith(m_classes, m_school, m_subjects, m_teachers,
                                                      m_timetables, QDateTime::currentDateTime());
-    } else if (!m_school.name.isEmpty()) {
-        m_slots.prepend(_newSlot(m_school.name));
+    } else if (_holdsWork()) {
+        // Work begun before the school has a name is kept too, under the name that a new slot
+        // gets when it is given none: otherwise a restart would lose it.
+        m_slots.prepend(_newSlot(m_school.name.isEmpty() ? _unnamedSlotName() : m_school.name));
         m_activeSlotId = m_slots.first().id;
     }
     // Recorded with the save itself: should the upload that follows never be confirmed, the
@@ -110,27 +120,35 @@ QCoro::Task<> SchoolProvider::_save()
     const std::optional<QString> uid = _signedInUid();
     if (uid && activeSlot())
         m_cloudRecords.markUnconfirmed(*m_activeSlotId, *uid);
-    co_await _saveSlots();
+    co_await _saveSlots(kind);
     _uploadActiveSlot();
 }
 
-QCoro::Task<> SchoolProvider::_saveSlots()
+QCoro::Task<> SchoolProvider::_saveSlots(SaveKind kind)
 {
     const auto self = shared_from_this();
-    // One write for both keys: the list and the active id never disagree in the file, and the
-    // large list is written once per save rather than twice.
-    QList<std::pair<QString, QString>> values;
-    values.append({slotsKey, _encodeSlots()});
-    values.append({activeSlotIdKey, m_activeSlotId.value_or(QString())});
+    // One write for the list, the active id and the cloud records: they never disagree in the
+    // file. The list is encoded by the store's writing thread from this copy of it, which shares
+    // the slots' data; when saves queue up there, only the latest list is encoded.
+    QList<KeyValueStore::Change> changes;
+    changes.append(KeyValueStore::Change::make(
+        slotsKey, [encoder = m_slotEncoder, slots = m_slots] { return encoder->encode(slots); }));
+    changes.append(KeyValueStore::Change::set(activeSlotIdKey, m_activeSlotId.value_or(QString())));
+    // Taken now rather than after the write: whatever changes while it is under way is marked
+    // again and goes with the next save.
     const bool recordsChanged = m_cloudRecords.takeChanged();
     if (recordsChanged)
-        values.append({cloudRecordsKey, m_cloudRecords.encode()});
+        changes.append(KeyValueStore::Change::set(cloudRecordsKey, m_cloudRecords.encode()));
     const bool heldChanged = std::exchange(m_heldChanged, false);
     if (heldChanged)
-        values.append({heldSlotsKey, TimetableSlot::listToJson(m_heldSlots)});
+        changes.append(KeyValueStore::Change::make(
+            heldSlotsKey, [held = m_heldSlots] {
+                return KeyValueStore::MadeValue{.value = TimetableSlot::listToJson(held), .literal = {}};
+            }));
     try {
-        _keepUnreadableSlotsAside();
-        co_await _writeStore(std::move(values));
+        if (m_unreadableSlotsStored)
+            co_await _keepUnreadableSlotsAside(kind);
+        co_await _writeStore(std::move(changes), kind);
     } catch (...) {
         // Still to be written: the next save carries them.
         if (recordsChanged)
@@ -150,39 +168,70 @@ QCoro::Task<> SchoolProvider::_storeQuietly()
     }
 }
 
-void SchoolProvider::_keepUnreadableSlotsAside()
-{
-    if (!m_unreadableSlotsStored)
-        return;
-    try {
-        const QString keptAs = m_store->keepValueAside(slotsKey);
-        m_unreadableSlotsStored = false;
-        std::printf("[SchoolProvider] Kept the unreadable stored slots as %s\n", qUtf8Printable(keptAs));
-        std::fflush(stdout);
-    } catch (const KeyValueStoreError &error) {
-        // Without the copy the list is not replaced: the write does not happen.
-        _storeWriteFailed(error);
-        throw;
-    }
-}
-
-QCoro::Task<> SchoolProvider::_writeStore(QList<std::pair<QString, QString>> values)
+QCoro::Task<QString> SchoolProvider::_keepUnreadableSlotsAside(SaveKind kind)
 {
     const auto self = shared_from_this();
     try {
-        co_await m_store->setStrings(std::move(values));
+        const QString keptAs = co_await m_store->keepValueAside(slotsKey);
+        if (m_unreadableSlotsStored) {
+            m_unreadableSlotsStored = false;
+            std::printf("[SchoolProvider] Kept the unreadable stored slots as %s\n", qUtf8Printable(keptAs));
+            std::fflush(stdout);
+        }
+        co_return keptAs;
     } catch (const KeyValueStoreError &error) {
-        _storeWriteFailed(error);
+        // Without the copy the list is not replaced: the write does not happen.
+        _storeWriteFailed(error, kind);
         throw;
     }
+}
+
+QCoro::Task<> SchoolProvider::_tellSlotsKeptAside()
+{
+    const auto self = shared_from_this();
+    QString keptAs;
+    try {
+        keptAs = co_await _keepUnreadableSlotsAside(SaveKind::Automatic);
+    } catch (const std::exception &) {
+        // Not copied: the list stays in the store's file, which no save replaces until the copy
+        // is made.
+        keptAs = m_store->filePath();
+    }
+    _tellKeptAside(keptAs);
+}
+
+void SchoolProvider::_tellKeptAside(const QString &path)
+{
+    if (m_keptAsideListener && !m_disposed)
+        m_keptAsideListener(path);
+}
+
+QCoro::Task<> SchoolProvider::_writeStore(QList<KeyValueStore::Change> changes, SaveKind kind)
+{
+    const auto self = shared_from_this();
+    ++m_storeWritesUnderWay;
+    try {
+        co_await m_store->write(std::move(changes));
+    } catch (const KeyValueStoreError &error) {
+        --m_storeWritesUnderWay;
+        _storeWriteFailed(error, kind);
+        throw;
+    } catch (...) {
+        --m_storeWritesUnderWay;
+        throw;
+    }
+    --m_storeWritesUnderWay;
     m_storeFailing = false;
 }
 
-void SchoolProvider::_storeWriteFailed(const KeyValueStoreError &error)
+void SchoolProvider::_storeWriteFailed(const KeyValueStoreError &error, SaveKind kind)
 {
-    if (!m_storeFailing && m_storeFailureListener && !m_disposed)
-        m_storeFailureListener(error.reason());
+    const bool tell = error.attempt() != m_toldAttempt && (kind == SaveKind::Explicit || !m_storeFailing);
     m_storeFailing = true;
+    if (!tell || !m_storeFailureListener || m_disposed)
+        return;
+    m_toldAttempt = error.attempt();
+    m_storeFailureListener(error.reason());
 }
 
 void SchoolProvider::_forgetCloudRecord(const QString &slotId)
@@ -220,33 +269,6 @@ void SchoolProvider::_readCloudRecords()
     }
 }
 
-// The same text as TimetableSlot::listToJson. A save changes only the active slot, so the
-// records of the others are reused; a kept record counts only while its slot is still equal to
-// the value it was made from, which is cheap to check because unchanged slots share their lists.
-QString SchoolProvider::_encodeSlots() const
-{
-    QHash<QString, EncodedSlot> encoded;
-    QStringList records;
-    for (const TimetableSlot &slot : m_slots) {
-        const auto kept = m_encodedSlots.constFind(slot.id);
-        records.append(kept != m_encodedSlots.constEnd() && kept->slot == slot
-                           ? kept->record
-                           : json::dump(slot._toJson()));
-        encoded.insert(slot.id, EncodedSlot{slot, records.last()});
-    }
-    m_encodedSlots = std::move(encoded);
-
-    qsizetype size = 2 + records.size();
-    for (const QString &record : records)
-        size += record.size();
-    QString text;
-    text.reserve(size);
-    text += QLatin1Char('[');
-    text += records.join(QLatin1Char(','));
-    text += QLatin1Char(']');
-    return text;
-}
-
 std::optional<TimetableSlot> SchoolProvider::activeSlot() const
 {
     if (!m_activeSlotId)
@@ -272,7 +294,7 @@ QCoro::Task<std::optional<QString>> SchoolProvider::createSlot(QString name)
     }
     QString slotName = name.trimmed();
     if (slotName.isEmpty())
-        slotName = QStringLiteral("Timetable %1").arg(m_slots.size() + 1);
+        slotName = _unnamedSlotName();
 
     // The new slot and the working copy each get a default school of their own.
     TimetableSlot slot = _newSlot(slotName);
@@ -291,7 +313,7 @@ QCoro::Task<std::optional<QString>> SchoolProvider::createSlot(QString name)
         m_cloudRecords.markUnconfirmed(*m_activeSlotId, *uid);
 
     notifyListeners();
-    co_await _saveSlots();
+    co_await _saveSlots(SaveKind::Explicit);
     if (uid)
         _uploadActiveSlot();
     co_return std::nullopt;
@@ -311,9 +333,9 @@ QCoro::Task<> SchoolProvider::switchSlot(QString id)
     m_activeSlotId = id;
     _fillFromSlot(m_slots.at(index));
     notifyListeners();
-    QList<std::pair<QString, QString>> values;
-    values.append({activeSlotIdKey, id});
-    co_await _writeStore(std::move(values));
+    QList<KeyValueStore::Change> changes;
+    changes.append(KeyValueStore::Change::set(activeSlotIdKey, id));
+    co_await _writeStore(std::move(changes));
 }
 
 QCoro::Task<> SchoolProvider::deleteSlot(QString id)
@@ -331,7 +353,7 @@ QCoro::Task<> SchoolProvider::deleteSlot(QString id)
         }
     }
     notifyListeners();
-    co_await _saveSlots();
+    co_await _saveSlots(SaveKind::Explicit);
     _deleteSlotFromCloud(id);
 }
 
@@ -349,6 +371,18 @@ TimetableSlot SchoolProvider::_newSlot(const QString &name) const
         .teachers = m_teachers,
         .timetables = m_timetables,
     };
+}
+
+QString SchoolProvider::_unnamedSlotName() const
+{
+    return QStringLiteral("Timetable %1").arg(m_slots.size() + 1);
+}
+
+bool SchoolProvider::_holdsWork() const
+{
+    // A named school differs from the default one too.
+    return m_school != School() || !m_teachers.isEmpty() || !m_subjects.isEmpty() ||
+           !m_classes.isEmpty();
 }
 
 qsizetype SchoolProvider::_indexOfSlot(const QString &id) const

@@ -1,5 +1,6 @@
 #include "brevanto_app.h"
 
+#include "app_log.h"
 #include "error_hooks.h"
 #include "error_page.h"
 #include "unawaited.h"
@@ -11,6 +12,7 @@
 #include <navigation_stack.h>
 #include <snack_bar.h>
 
+#include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -58,7 +60,14 @@ void BrevantoApp::requireCloudApp() const
 
 QString BrevantoApp::storeFailureMessage(const QString &reason)
 {
-    return QStringLiteral("Your changes could not be saved: %1.").arg(reason);
+    return QStringLiteral("Your changes could not be saved: %1. They are kept only until Brevanto closes.").arg(reason);
+}
+
+QString BrevantoApp::keptAsideMessage(const QString &fileName)
+{
+    return QStringLiteral("Your saved timetables could not be read. They were kept as %1; Brevanto started with an "
+                          "empty list.")
+        .arg(fileName);
 }
 
 std::shared_ptr<KeyValueStore> BrevantoApp::store()
@@ -92,6 +101,11 @@ void BrevantoApp::placeHolders()
         school->setCloudNoticeListener([root = QPointer<BrevantoApp>(this)](const QString &message) {
             if (root)
                 SnackBar::showMessage(root, message);
+        });
+        school->setKeptAsideListener([root = QPointer<BrevantoApp>(this)](const QString &path) {
+            AppLog::write(QStringLiteral("[SchoolProvider] ") + keptAsideMessage(path));
+            if (root)
+                SnackBar::showMessage(root, keptAsideMessage(QFileInfo(path).fileName()), SnackBar::Kind::Error);
         });
         unawaited(school->loadData());
         school->setAccountProvider(account);

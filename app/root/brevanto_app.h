@@ -50,8 +50,10 @@ public:
     // Null when it could not be built.
     _AuthGate *gate() const { return m_gate; }
 
-    // What the user is told when the local store stops taking the school holder's writes.
+    // What the user is told when the local store does not take the school holder's writes.
     static QString storeFailureMessage(const QString &reason);
+    // What the user is told when the saved timetables could not be read and were kept aside.
+    static QString keptAsideMessage(const QString &fileName);
 
 private:
     void placeHolders();

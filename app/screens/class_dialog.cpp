@@ -99,10 +99,18 @@ std::int64_t _ClassDialog::totalUsed() const
 std::optional<std::int64_t> _ClassDialog::remainingFor(const QString &teacherId,
                                                        const QString &subjectId) const
 {
-    // What the other stored classes leave; this dialog's own periods are not subtracted.
-    return _provider->teacherRemainingCapacity(
+    // What the other stored classes leave, less what this dialog gives the teacher already:
+    // the figure warns while the periods are being given, not only in the next class.
+    std::optional<std::int64_t> remaining = _provider->teacherRemainingCapacity(
         teacherId, subjectId,
         _schoolClass ? std::optional<QString>(_schoolClass->id) : std::nullopt);
+    if (!remaining)
+        return remaining;
+    if (const QList<SubjectTeacherSlot> *slots = _assignments.find(subjectId))
+        for (const SubjectTeacherSlot &slot : *slots)
+            if (slot.teacherId == teacherId)
+                *remaining -= slot.periods;
+    return remaining;
 }
 
 void _ClassDialog::_rebuild()

@@ -21,7 +21,8 @@ class _SubjectBlock;
 // The add and edit form of one class: its name and, for every subject of the school, which
 // teachers teach it in this class and for how many periods a week. While it is edited the
 // dialog shows the class's weekly total against the school's week and, for every teacher,
-// what the other classes leave of that teacher's capacity for the subject. The assignments are
+// what the other classes and this one, as edited, leave of that teacher's capacity for the
+// subject. The assignments are
 // the dialog's own copy until a save hands them to the holder; the dialog follows the
 // holder's notifications for subjects, teachers, the week and the capacities while open.
 class _ClassDialog : public FormDialog
@@ -44,7 +45,8 @@ public:
     std::int64_t totalUsed() const;
     bool isOverWeek() const { return totalUsed() > weekSize(); }
 
-    // The remaining-capacity figure of a teacher for a subject, as the dialog shows it.
+    // The remaining-capacity figure of a teacher for a subject, as the dialog shows it: what
+    // the other classes leave, less the periods this dialog gives the teacher in the subject.
     std::optional<std::int64_t> remainingFor(const QString &teacherId,
                                              const QString &subjectId) const;
 

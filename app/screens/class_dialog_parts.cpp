@@ -2,17 +2,23 @@
 
 #include "badge.h"
 #include "chip.h"
+#include "colour_contrast.h"
+#include "elided_label.h"
 #include "material_icons.h"
 #include "stepper.h"
 #include "style.h"
 #include "theme.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyledItemDelegate>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -29,17 +35,141 @@ QString skipText()
     return QStringLiteral("Skip");
 }
 
-// A drop-down item: the name alone, or with what the other classes leave of the capacity.
-QString itemText(const QString &name, const std::optional<std::int64_t> &remaining)
+// What a drop-down item adds to the teacher's name: nothing, or what is left of the
+// teacher's capacity.
+QString itemSuffix(const std::optional<std::int64_t> &remaining)
 {
     if (!remaining)
-        return name;
+        return {};
     const QString count = *remaining >= 0 ? QStringLiteral("+%1").arg(*remaining)
                                           : QString::number(*remaining);
-    return QStringLiteral("%1  (%2 left)").arg(name, count);
+    return QStringLiteral("  (%1 left)").arg(count);
 }
 
+// The roles under which an item keeps its name and its suffix apart, so that a long name is
+// cut while the figure after it stays readable.
+constexpr int nameRole = Qt::UserRole + 1;
+constexpr int suffixRole = Qt::UserRole + 2;
+
+QString fittedItemText(const QFontMetrics &metrics, const QModelIndex &index, int width)
+{
+    return ElidedLabel::elide(metrics, QString(), index.data(nameRole).toString(),
+                              index.data(suffixRole).toString(), width);
+}
+
+// The drop-down's list: every item in its own colour, also the highlighted one, on a light
+// highlight, so that a red figure stays red and readable under the pointer.
+class TeacherItemDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        painter->save();
+        if (item.state & (QStyle::State_Selected | QStyle::State_MouseOver))
+            painter->fillRect(item.rect, theme::color(theme::primaryContainer));
+        const QVariant foreground = index.data(Qt::ForegroundRole);
+        painter->setPen(foreground.canConvert<QColor>() ? foreground.value<QColor>()
+                                                        : theme::color(theme::textPrimary));
+        painter->setFont(item.font);
+        const QRect text = item.rect.adjusted(itemPadding, 0, -itemPadding, 0);
+        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                          fittedItemText(item.fontMetrics, index, text.width()));
+        painter->restore();
+    }
+
+    // No width of its own: the list is as wide as the field, and a long name is cut in it
+    // rather than the list running past the dialog.
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QStyleOptionViewItem item(option);
+        initStyleOption(&item, index);
+        return {2 * itemPadding, std::max(itemHeight, item.fontMetrics.height() + 12)};
+    }
+
+private:
+    static constexpr int itemPadding = 12;
+    static constexpr int itemHeight = 36;
+};
+
 } // namespace
+
+// The teacher field of a slot row: its text is cut in the name, never in the figure after
+// it, with the whole text in the tooltip.
+class _TeacherBox : public QComboBox
+{
+public:
+    explicit _TeacherBox(QWidget *parent = nullptr) : QComboBox(parent)
+    {
+        setItemDelegate(new TeacherItemDelegate(this));
+        connect(this, &QComboBox::currentIndexChanged, this, [this] { _updateToolTip(); });
+    }
+
+    // The list opens below the field, or above it, wherever it shows the most entries, and
+    // moves onto the screen rather than shrinking to a few entries at its edge.
+    void showPopup() override
+    {
+        QComboBox::showPopup();
+        QWidget *popup = view()->window();
+        const QScreen *screen = this->screen();
+        if (!popup || popup == window() || !screen)
+            return;
+        const QRect room = screen->availableGeometry();
+        const int rows = std::min(count(), maxVisibleItems());
+        const int wanted = rows * view()->sizeHintForRow(0) + popup->height() -
+                           view()->viewport()->height();
+        if (popup->height() >= wanted || wanted > room.height())
+            return;
+        const QRect field(mapToGlobal(QPoint(0, 0)), size());
+        QRect placed(popup->x(), field.bottom() + 1, popup->width(), wanted);
+        if (placed.bottom() > room.bottom())
+            placed.moveBottom(field.top() - 1);
+        if (placed.top() < room.top())
+            placed.moveTop(room.top());
+        if (placed.bottom() > room.bottom())
+            placed.moveBottom(room.bottom());
+        popup->setGeometry(placed);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        painter.setPen(palette().color(QPalette::Text));
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        option.currentText = fittedItemText(fontMetrics(), model()->index(currentIndex(), 0),
+                                            _textWidth(option));
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QComboBox::resizeEvent(event);
+        _updateToolTip();
+    }
+
+private:
+    int _textWidth(const QStyleOptionComboBox &option) const
+    {
+        return style()
+            ->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this)
+            .width();
+    }
+
+    void _updateToolTip()
+    {
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        const bool cut = fontMetrics().horizontalAdvance(currentText()) > _textWidth(option);
+        setToolTip(cut ? currentText() : QString());
+    }
+};
 
 _SubjectBlock::_SubjectBlock(const QString &subjectId, QWidget *parent)
     : QWidget(parent), _subjectId(subjectId)
@@ -47,9 +177,8 @@ _SubjectBlock::_SubjectBlock(const QString &subjectId, QWidget *parent)
     setObjectName(QStringLiteral("subjectBlock"));
     _dot = new QLabel(this);
     _dot->setFixedSize(dotSize, dotSize);
-    _name = new QLabel(this);
+    _name = new ElidedLabel(this);
     _name->setObjectName(QStringLiteral("subjectName"));
-    _name->setTextFormat(Qt::PlainText);
     Style::setTextStyle(_name, Style::TextStyle::Title);
     _chip = new Chip(this);
     _chip->setObjectName(QStringLiteral("periodsChip"));
@@ -94,13 +223,18 @@ void _SubjectBlock::show(const _SubjectBlockInput &input)
         _dotColour = subject.color();
         _dot->setPixmap(badge::dot(QColor::fromRgba(_dotColour), dotSize));
     }
-    _name->setText(subject.name);
+    _name->setFullText(subject.name);
     std::int64_t sum = 0;
     for (const SubjectTeacherSlot &slot : input.slots)
         sum += slot.periods;
     _chip->setVisible(sum > 0);
     _chip->setText(QStringLiteral("%1 periods").arg(sum));
-    _chip->setColors(QColor::fromRgba(subject.color()), theme::withOpacity(subject.color(), 0.15));
+    // The subject's colour on a tint of itself, darkened where the pair would be hard to read.
+    const QColor fill = theme::withOpacity(subject.color(), 0.15);
+    const QColor under = theme::color(theme::dialogSurface);
+    _chip->setColors(colourContrast::readableOn(QColor::fromRgba(subject.color()),
+                                                colourContrast::over(fill, under)),
+                     fill);
 
     QList<Teacher> eligible;
     for (const Teacher &teacher : input.teachers)
@@ -160,7 +294,7 @@ QList<QWidget *> _SubjectBlock::tabOrder() const
 _SlotRow::_SlotRow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("slotRow"));
-    _teachers = new QComboBox(this);
+    _teachers = new _TeacherBox(this);
     _teachers->setObjectName(QStringLiteral("teacherBox"));
     _teachers->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     _teachers->setMinimumContentsLength(10);
@@ -189,10 +323,8 @@ _SlotRow::_SlotRow(QWidget *parent) : QWidget(parent)
     _remove->setCursor(Qt::PointingHandCursor);
     connect(_remove, &QToolButton::clicked, this, &_SlotRow::removeRequested);
 
-    _note = new QLabel(this);
+    _note = new ElidedLabel(this);
     _note->setObjectName(QStringLiteral("slotNote"));
-    _note->setTextFormat(Qt::PlainText);
-    _note->setWordWrap(true);
     Style::setTextStyle(_note, Style::TextStyle::Caption);
     _note->hide();
 
@@ -223,11 +355,13 @@ void _SlotRow::show(const Input &input)
         items.append({teacher.id, teacher.name});
 
     QStringList texts;
+    QStringList suffixes;
     QList<bool> negative;
     int selected = 0;
     for (qsizetype i = 0; i < items.size(); ++i) {
         const std::optional<std::int64_t> remaining = input.remaining(items.at(i).first);
-        texts << itemText(items.at(i).second, remaining);
+        suffixes << itemSuffix(remaining);
+        texts << items.at(i).second + suffixes.last();
         negative << (remaining && *remaining < 0);
         if (items.at(i).first == _slot.teacherId)
             selected = int(i);
@@ -243,6 +377,8 @@ void _SlotRow::show(const Input &input)
         _teachers->clear();
         for (qsizetype i = 0; i < items.size(); ++i) {
             _teachers->addItem(texts.at(i), items.at(i).first);
+            _teachers->setItemData(int(i), items.at(i).second, nameRole);
+            _teachers->setItemData(int(i), suffixes.at(i), suffixRole);
             if (negative.at(i))
                 _teachers->setItemData(int(i), theme::color(theme::errorRed), Qt::ForegroundRole);
         }
@@ -265,13 +401,12 @@ void _SlotRow::show(const Input &input)
     const QString name = input.teacher ? input.teacher->name : QString();
     const bool over = remaining && *remaining < 0;
     if (over) {
-        _note->setText(QStringLiteral("\u26a0 Exceeds %1's capacity by %2 periods")
-                           .arg(name, QString::number(-*remaining)));
+        _note->setFullText(QStringLiteral("\u26a0 Exceeds "), name,
+                           QStringLiteral("'s capacity by %1 periods").arg(-*remaining));
         Style::setTextColor(_note, theme::color(theme::errorRed));
     } else if (remaining) {
-        _note->setText(
-            QStringLiteral("%1 periods remaining in %2's capacity")
-                .arg(QString::number(*remaining), name));
+        _note->setFullText(QStringLiteral("%1 periods remaining in ").arg(*remaining), name,
+                           QStringLiteral("'s capacity"));
         Style::clearTextColor(_note);
     }
     _note->setVisible(remaining.has_value());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "elided_label.h"
+
 #include <school_class.h>
 #include <subject.h>
 #include <teacher.h>
@@ -33,7 +35,7 @@ struct _SubjectBlockInput
     QList<SubjectTeacherSlot> slots;
     // Whether a slot's periods may grow: not while the class is over its week.
     bool canIncrease = true;
-    // What the other classes leave of a teacher's capacity for this subject.
+    // What is left of a teacher's capacity for this subject, this class's periods counted.
     std::function<std::optional<std::int64_t>(const QString &teacherId)> remaining;
 };
 
@@ -64,7 +66,7 @@ private:
     QString _subjectId;
     QRgb _dotColour = 0;
     QLabel *_dot = nullptr;
-    QLabel *_name = nullptr;
+    ElidedLabel *_name = nullptr;
     Chip *_chip = nullptr;
     QVBoxLayout *_rowsLayout = nullptr;
     QList<_SlotRow *> _rows;
@@ -93,7 +95,7 @@ public:
     QComboBox *teacherBox() const { return _teachers; }
     Stepper *stepper() const { return _stepper; }
     QToolButton *removeButton() const { return _remove; }
-    QLabel *note() const { return _note; }
+    ElidedLabel *note() const { return _note; }
     bool isOverCapacity() const { return _over; }
 
 Q_SIGNALS:
@@ -108,7 +110,7 @@ private:
     QComboBox *_teachers = nullptr;
     Stepper *_stepper = nullptr;
     QToolButton *_remove = nullptr;
-    QLabel *_note = nullptr;
+    ElidedLabel *_note = nullptr;
     SubjectTeacherSlot _slot;
     bool _over = false;
 };

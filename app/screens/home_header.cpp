@@ -1,5 +1,6 @@
 #include "home_header.h"
 
+#include "elided_label.h"
 #include "linear_progress.h"
 #include "material_icons.h"
 #include "navy_gradient.h"
@@ -15,11 +16,10 @@ namespace {
 constexpr int headerPadding = 20;
 constexpr int slotIconSize = 16;
 
-QLabel *textLabel(Style::TextStyle style, QWidget *parent)
+template <typename Label = QLabel> Label *textLabel(Style::TextStyle style, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new Label(parent);
     label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
     Style::setTextStyle(label, style, true);
     return label;
 }
@@ -30,7 +30,8 @@ HomeHeader::HomeHeader(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("homeHeader"));
 
-    _title = textLabel(Style::TextStyle::Headline, this);
+    // The school's and the saved timetable's names: one line each, cut where they do not fit.
+    _title = textLabel<ElidedLabel>(Style::TextStyle::Headline, this);
     _title->setObjectName(QStringLiteral("headerTitle"));
 
     _slotLine = new QWidget(this);
@@ -40,13 +41,14 @@ HomeHeader::HomeHeader(QWidget *parent) : QWidget(parent)
     auto *bookmark = new QLabel(_slotLine);
     bookmark->setPixmap(MaterialIcons::pixmap(
         icons::bookmark, theme::withOpacity(theme::textOnDark, 0.75), slotIconSize));
-    _slotName = textLabel(Style::TextStyle::Secondary, _slotLine);
+    _slotName = textLabel<ElidedLabel>(Style::TextStyle::Secondary, _slotLine);
     _slotName->setObjectName(QStringLiteral("headerSlotName"));
     slotRow->addWidget(bookmark);
     slotRow->addWidget(_slotName, 1);
     _slotLine->setVisible(false);
 
     _progressText = textLabel(Style::TextStyle::Body, this);
+    _progressText->setWordWrap(true);
     _progressText->setObjectName(QStringLiteral("headerProgressText"));
 
     _progress = new LinearProgress(this);
@@ -69,12 +71,12 @@ HomeHeader::HomeHeader(QWidget *parent) : QWidget(parent)
 
 void HomeHeader::setSchoolName(const QString &name)
 {
-    _title->setText(name.isEmpty() ? QStringLiteral("Welcome!") : name);
+    _title->setFullText(name.isEmpty() ? QStringLiteral("Welcome!") : name);
 }
 
 void HomeHeader::setSlotName(const std::optional<QString> &slotName)
 {
-    _slotName->setText(slotName.value_or(QString()));
+    _slotName->setFullText(slotName.value_or(QString()));
     _slotLine->setVisible(slotName.has_value());
 }
 
@@ -87,12 +89,12 @@ void HomeHeader::setCompletedSteps(int completed)
 
 QString HomeHeader::title() const
 {
-    return _title->text();
+    return _title->fullText();
 }
 
 QString HomeHeader::slotName() const
 {
-    return _slotLine->isHidden() ? QString() : _slotName->text();
+    return _slotLine->isHidden() ? QString() : _slotName->fullText();
 }
 
 QString HomeHeader::progressText() const

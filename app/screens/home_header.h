@@ -6,6 +6,7 @@
 #include <optional>
 
 class LinearProgress;
+class ElidedLabel;
 class QLabel;
 
 // The navy panel at the top of the home screen: the school's name, the active saved
@@ -34,9 +35,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QLabel *_title = nullptr;
+    ElidedLabel *_title = nullptr;
     QWidget *_slotLine = nullptr;
-    QLabel *_slotName = nullptr;
+    ElidedLabel *_slotName = nullptr;
     QLabel *_progressText = nullptr;
     LinearProgress *_progress = nullptr;
 };

@@ -14,6 +14,7 @@
 #include "theme.h"
 
 #include <school_provider.h>
+#include <timetable_placement.h>
 
 #include <QHBoxLayout>
 #include <QPointer>
@@ -39,6 +40,13 @@ QString generatedText()
     return QStringLiteral("Timetable generated successfully!");
 }
 
+QString notPlacedText(const TimetablePlacement &placement)
+{
+    return QStringLiteral("Timetable generated: %1 of %2 periods could not be placed.")
+        .arg(placement.unplaced())
+        .arg(placement.requested);
+}
+
 QString errorText(const QString &what)
 {
     return QStringLiteral("Error: ") + what;
@@ -57,8 +65,15 @@ QCoro::Task<> generateAndReport(QPointer<HomeScreen> screen,
     }
     if (!screen)
         co_return;
-    if (failure)
+    if (failure) {
         SnackBar::showMessage(screen, errorText(describeError(failure)), SnackBar::Kind::Error);
+        co_return;
+    }
+    // The generator drops the periods that find no cell without a word; the user hears of them.
+    const TimetablePlacement placement = TimetablePlacement::of(
+        provider->classes(), provider->subjects(), provider->timetables());
+    if (placement.unplaced() > 0)
+        SnackBar::showMessage(screen, notPlacedText(placement), SnackBar::Kind::Warning);
     else
         SnackBar::showMessage(screen, generatedText(), SnackBar::Kind::Success);
 }

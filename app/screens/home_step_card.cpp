@@ -1,5 +1,6 @@
 #include "home_step_card.h"
 
+#include "elided_label.h"
 #include "material_icons.h"
 #include "style.h"
 #include "theme.h"
@@ -50,9 +51,8 @@ HomeStepCard::HomeStepCard(char16_t glyph, QRgb stepColour, const QString &title
     _title = new QLabel(title, this);
     _title->setTextFormat(Qt::PlainText);
     Style::setTextStyle(_title, Style::TextStyle::Title);
-    _subtitle = new QLabel(this);
-    _subtitle->setTextFormat(Qt::PlainText);
-    _subtitle->setWordWrap(true);
+    // The school's name, when the step is done: one line, cut where it does not fit.
+    _subtitle = new ElidedLabel(this);
     Style::setTextStyle(_subtitle, Style::TextStyle::Secondary);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -76,7 +76,7 @@ HomeStepCard::HomeStepCard(char16_t glyph, QRgb stepColour, const QString &title
 
 void HomeStepCard::setState(bool done, const QString &subtitle)
 {
-    _subtitle->setText(subtitle);
+    _subtitle->setFullText(subtitle);
     if (done == _done && !_mark->pixmap().isNull())
         return;
     _done = done;
@@ -93,5 +93,5 @@ QString HomeStepCard::stepTitle() const
 
 QString HomeStepCard::subtitle() const
 {
-    return _subtitle->text();
+    return _subtitle->fullText();
 }

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QString>
 
+class ElidedLabel;
 class QLabel;
 
 // One set-up step on the home screen: the step's icon on a tint of its colour, its title and
@@ -24,7 +25,7 @@ public:
 
 private:
     QLabel *_title = nullptr;
-    QLabel *_subtitle = nullptr;
+    ElidedLabel *_subtitle = nullptr;
     QLabel *_mark = nullptr;
     bool _done = false;
 };

@@ -1,5 +1,6 @@
 #include "home_timetable_tile.h"
 
+#include "elided_label.h"
 #include "material_icons.h"
 #include "style.h"
 #include "theme.h"
@@ -86,19 +87,12 @@ HomeTimetableTile::HomeTimetableTile(const QPixmap &circle, const QString &circl
     circleLabel->setFixedSize(circleSize, circleSize);
     circleLabel->setPixmap(circle);
 
-    _title = new QLabel(title, this);
-    _title->setTextFormat(Qt::PlainText);
-    // A long name takes more lines rather than widening the tile past a narrow window.
-    _title->setWordWrap(true);
+    // The title and the subtitle are each cut to one line: a long name never widens the tile.
+    _title = new ElidedLabel(title, this);
     Style::setTextStyle(_title, Style::TextStyle::Title);
-    _subtitleLabel = new QLabel(subtitle, this);
-    _subtitleLabel->setTextFormat(Qt::PlainText);
+    _subtitleLabel = new ElidedLabel(subtitle, this);
     _subtitleLabel->setObjectName(QStringLiteral("tileSubtitle"));
-    _subtitleLabel->setToolTip(subtitle);
     Style::setTextStyle(_subtitleLabel, Style::TextStyle::Secondary);
-    // The subtitle takes what width the row leaves it and is cut to fit, never widening the
-    // tile.
-    _subtitleLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(_title);
@@ -118,18 +112,5 @@ HomeTimetableTile::HomeTimetableTile(const QPixmap &circle, const QString &circl
 
 QString HomeTimetableTile::tileTitle() const
 {
-    return _title->text();
-}
-
-void HomeTimetableTile::resizeEvent(QResizeEvent *event)
-{
-    Card::resizeEvent(event);
-    _elideSubtitle();
-}
-
-void HomeTimetableTile::_elideSubtitle()
-{
-    const int available = _subtitleLabel->width();
-    _subtitleLabel->setText(
-        _subtitleLabel->fontMetrics().elidedText(_subtitle, Qt::ElideRight, available));
+    return _title->fullText();
 }

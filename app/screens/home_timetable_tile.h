@@ -5,7 +5,7 @@
 #include <QColor>
 #include <QString>
 
-class QLabel;
+class ElidedLabel;
 
 // A tile of the home screen's timetable lists: a coloured circle, a title, a one-line
 // subtitle cut with an ellipsis where it does not fit, and a forward arrow. One tap target.
@@ -26,16 +26,12 @@ public:
     QString subtitle() const { return _subtitle; }
     QString circleText() const { return _circleText; }
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     HomeTimetableTile(const QPixmap &circle, const QString &circleText, const QString &title,
                       const QString &subtitle, QWidget *parent);
-    void _elideSubtitle();
 
-    QLabel *_title = nullptr;
-    QLabel *_subtitleLabel = nullptr;
+    ElidedLabel *_title = nullptr;
+    ElidedLabel *_subtitleLabel = nullptr;
     QString _subtitle;
     QString _circleText;
 };

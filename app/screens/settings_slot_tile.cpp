@@ -1,6 +1,7 @@
 #include "settings_slot_tile.h"
 
 #include <chip.h>
+#include <elided_label.h>
 #include <letter_avatar.h>
 #include <material_icons.h>
 #include <style.h>
@@ -59,7 +60,9 @@ SettingsSlotTile::SettingsSlotTile(TimetableSlot slot, bool active, bool keptOff
                          avatarSize, this);
     avatar->setObjectName(QStringLiteral("slotAvatar"));
 
-    QLabel *name = plainLabel(_slot.name, Style::TextStyle::Body, this);
+    // One line, cut where it does not fit: the badge and the buttons stay in view.
+    auto *name = new ElidedLabel(_slot.name, this);
+    Style::setTextStyle(name, Style::TextStyle::Body);
     name->setObjectName(QStringLiteral("slotName"));
     Style::setColouredText(name, theme::color(theme::textPrimary), semiBold);
     auto *titleRow = new QHBoxLayout;

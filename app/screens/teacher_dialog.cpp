@@ -11,10 +11,12 @@
 #include <school_provider.h>
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -29,14 +31,61 @@ QString infinity()
     return QStringLiteral("\u221e");
 }
 
-// A check box whose whole row takes the click, as a list tile with a check box does.
+// A check box whose whole row takes the click, as a list tile with a check box does. Its text,
+// a subject's name, is cut to the row's width, with the whole name in the tooltip: a long name
+// never pushes the form out of the dialog.
 class RowCheckBox : public QCheckBox
 {
 public:
-    using QCheckBox::QCheckBox;
+    RowCheckBox(const QString &text, QWidget *parent) : QCheckBox(parent), _full(text)
+    {
+        // A check box takes at least its text's width by default.
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+        _elide();
+    }
+
+    QString fullText() const { return _full; }
+
+    QSize sizeHint() const override
+    {
+        return QCheckBox::sizeHint() + QSize(_width(_full) - _width(_shown), 0);
+    }
+    QSize minimumSizeHint() const override
+    {
+        const int least = std::min(_width(QStringLiteral("\u2026")), _width(_full));
+        return QCheckBox::sizeHint() + QSize(least - _width(_shown), 0);
+    }
 
 protected:
     bool hitButton(const QPoint &pos) const override { return rect().contains(pos); }
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QCheckBox::resizeEvent(event);
+        _elide();
+    }
+    void changeEvent(QEvent *event) override
+    {
+        QCheckBox::changeEvent(event);
+        if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
+            updateGeometry();
+            _elide();
+        }
+    }
+
+private:
+    int _width(const QString &text) const { return fontMetrics().horizontalAdvance(text); }
+
+    void _elide()
+    {
+        // What the box, the dot and the padding take of the width.
+        const int chrome = QCheckBox::sizeHint().width() - _width(_shown);
+        _shown = fontMetrics().elidedText(_full, Qt::ElideRight, width() - chrome);
+        setText(Style::buttonText(_shown));
+        setToolTip(_shown == _full ? QString() : _full);
+    }
+
+    QString _full;
+    QString _shown;
 };
 
 } // namespace
@@ -73,7 +122,7 @@ public:
     _TeacherSubjectRow(const Subject &subject, QWidget *parent = nullptr) : QWidget(parent)
     {
         setObjectName(QStringLiteral("subjectRow"));
-        check = new RowCheckBox(Style::buttonText(subject.name), this);
+        check = new RowCheckBox(subject.name, this);
         check->setObjectName(QStringLiteral("subjectCheck"));
         check->setIcon(QIcon(badge::dot(QColor::fromRgba(subject.color()), dotSize)));
         check->setIconSize(QSize(dotSize, dotSize));

@@ -6,10 +6,14 @@
 #include <QFuture>
 #include <QImageWriter>
 #include <QPageSize>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThread>
+#include <QThreadPool>
+#include <QtConcurrent/QtConcurrentMap>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <numeric>
 #include <stdexcept>
 
 namespace {
@@ -36,8 +40,26 @@ QByteArray jpeg(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     QImageWriter writer(&buffer, "jpeg");
     writer.setQuality(kJpegQuality);
-    // Empty tells the UI thread that the page could not be encoded.
+    // Empty tells the caller that the page could not be encoded.
     return writer.write(image) ? bytes : QByteArray();
+}
+
+struct EncodedPage
+{
+    QByteArray jpeg;
+    QSize pixels;
+};
+
+// Pages are rendered here rather than on the global pool, whose threads may be the ones waiting
+// for them.
+QThreadPool &pagePool()
+{
+    static QThreadPool *pool = [] {
+        auto *created = new QThreadPool;
+        created->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+        return created;
+    }();
+    return *pool;
 }
 
 } // namespace
@@ -56,59 +78,96 @@ QSizeF PrintedDocument::contentArea()
     return pageSize() - QSizeF(2 * kMarginPoints, 2 * kMarginPoints);
 }
 
-QList<PrintedDocument::Page> PrintedDocument::layOutPages(QSize captureSize,
-                                                          const QList<int> &cutLines)
+int PrintedDocument::smallestTextPixels(int captureWidth)
+{
+    // Every page is printed at the content area's full width.
+    const double pointsPerPixel = contentArea().width() / std::max(1, captureWidth);
+    return static_cast<int>(std::ceil(kSmallestTextPoints / pointsPerPixel - 1e-9));
+}
+
+QList<PrintedDocument::Page> PrintedDocument::layOutPages(const CapturedView &capture)
 {
     const QSizeF area = contentArea();
-    if (captureSize.isEmpty())
+    const QSize size = capture.logicalSize();
+    if (size.isEmpty())
         return {};
-    const double fullWidthScale = area.width() / captureSize.width();
-    const double pageHeight = area.height() / fullWidthScale;
-    if (captureSize.height() <= pageHeight) {
-        const double scale = std::min(fullWidthScale, area.height() / captureSize.height());
-        const QSizeF placed = QSizeF(captureSize) * scale;
-        const QPointF corner((area.width() - placed.width()) / 2,
-                             (area.height() - placed.height()) / 2);
-        return {Page{QRect(QPoint(0, 0), captureSize), QRectF(corner, placed)}};
+    const double scale = area.width() / size.width();
+    const double pageHeight = area.height() / scale;
+    if (capture.contentBottom() <= pageHeight) {
+        // The padding below the content only as far as the page has room for it.
+        const QSize shown(size.width(),
+                          std::min(size.height(), static_cast<int>(std::floor(pageHeight))));
+        // Placed as the window showed it, as far as the window's height fits on the page.
+        const double frameHeight = std::max<double>(
+            shown.height(), std::min<double>(capture.windowSize().height(), pageHeight));
+        const double placedScale = std::min(scale, area.height() / frameHeight);
+        const QPointF corner((area.width() - shown.width() * placedScale) / 2,
+                             (area.height() - frameHeight * placedScale) / 2);
+        return {Page{{QRect(QPoint(0, 0), shown)}, QRectF(corner, QSizeF(shown) * placedScale)}};
     }
     // Whole logical pixels per page, one kept free for the rule that closes its last row.
     const int rows = static_cast<int>(std::floor(pageHeight)) - kRuleWidth;
+    const QRect header = capture.repeatedHeader();
     QList<Page> pages;
-    for (int top = 0; top < captureSize.height();) {
-        int bottom = captureSize.height();
-        int shown = bottom;
-        if (top + rows + kRuleWidth < captureSize.height()) {
-            bottom = pageEnd(cutLines, top, top + rows);
+    for (int top = 0; top < capture.contentBottom();) {
+        QList<QRect> sources;
+        int room = rows;
+        // A page that continues the table below its header rows repeats them, unless they would
+        // leave too little room for anything else.
+        if (!header.isEmpty() && top >= header.bottom() + 1 && header.height() <= rows / 2) {
+            sources.append(header);
+            room -= header.height();
+        }
+        int bottom = size.height();
+        int shown = std::min(bottom, top + room + kRuleWidth);
+        if (top + room < capture.contentBottom()) {
+            bottom = pageEnd(capture.cutLines(), top, top + room);
             // The rule at the cut closes this page's last row and opens the next page's first.
             shown = bottom + kRuleWidth;
         }
-        const QRect source(0, top, captureSize.width(), shown - top);
-        pages.append(Page{source, QRectF(0, 0, area.width(), source.height() * fullWidthScale)});
+        sources.append(QRect(0, top, size.width(), shown - top));
+        const int height =
+            std::accumulate(sources.begin(), sources.end(), 0,
+                            [](int sum, const QRect &r) { return sum + r.height(); });
+        pages.append(Page{sources, QRectF(0, 0, area.width(), height * scale)});
         top = bottom;
     }
     return pages;
 }
 
-QByteArray PrintedDocument::pdf(const CapturedView &capture)
+std::optional<QByteArray> PrintedDocument::pdf(const CapturedView &capture,
+                                               const Progress &progress)
 {
-    const QList<Page> pages = layOutPages(capture.logicalSize(), capture.cutLines());
-    QList<QFuture<QByteArray>> encoded;
-    QList<QSize> pixels;
-    for (const Page &page : pages) {
-        const QImage image = capture.render(page.source);
-        pixels.append(image.size());
-        encoded.append(QtConcurrent::run(jpeg, image));
-    }
-    PdfImageWriter writer;
-    const QPointF margin(kMarginPoints, kMarginPoints);
-    for (qsizetype i = 0; i < pages.size(); ++i) {
-        QByteArray page = encoded[i].result();
-        if (page.isEmpty())
-            throw std::runtime_error("Printed page " + std::to_string(i + 1) +
-                                     " could not be encoded");
-        writer.addPage(pageSize(), pages[i].target.translated(margin), std::move(page), pixels[i]);
-    }
+    const QList<Page> pages = layOutPages(capture);
     if (pages.isEmpty())
         throw std::runtime_error("The view to print has no size");
+    const int total = static_cast<int>(pages.size());
+    std::atomic<int> done{0};
+    std::atomic<bool> cancelled{false};
+    QList<int> indexes(total);
+    std::iota(indexes.begin(), indexes.end(), 0);
+    std::function<EncodedPage(int)> renderPage = [&](int index) {
+        if (cancelled.load())
+            return EncodedPage{};
+        const QImage image = capture.render(pages[index].sources);
+        EncodedPage page{jpeg(image), image.size()};
+        if (progress && !progress(++done, total))
+            cancelled = true;
+        return page;
+    };
+    QFuture<EncodedPage> encoded = QtConcurrent::mapped(&pagePool(), indexes, renderPage);
+    encoded.waitForFinished();
+    if (cancelled.load())
+        return std::nullopt;
+    PdfImageWriter writer;
+    const QPointF margin(kMarginPoints, kMarginPoints);
+    for (int i = 0; i < total; ++i) {
+        EncodedPage page = encoded.resultAt(i);
+        if (page.jpeg.isEmpty())
+            throw std::runtime_error("Printed page " + std::to_string(i + 1) +
+                                     " could not be encoded");
+        writer.addPage(pageSize(), pages[i].target.translated(margin), std::move(page.jpeg),
+                       page.pixels);
+    }
     return writer.write();
 }

@@ -1,31 +1,27 @@
 #include "printed_table.h"
 
-#include <QFontMetrics>
-#include <QPaintEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kRule = 1;
-constexpr int kUnbounded = 1 << 20;
 
 } // namespace
 
-PrintedTable::PrintedTable(QList<int> columnWidths, QColor ruleColor, QWidget *parent)
-    : QWidget(parent), m_columnWidths(std::move(columnWidths)), m_ruleColor(ruleColor)
+PrintedTable::PrintedTable(QList<int> columnWidths, QColor ruleColor)
+    : m_columnWidths(std::move(columnWidths)), m_ruleColor(ruleColor)
 {
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
 }
 
-void PrintedTable::addRow(QList<PrintedCell> cells, QColor fill)
+void PrintedTable::addRow(QList<PrintedCell> cells, QColor fill, RowKind kind)
 {
-    m_rows.append(Row{std::move(cells), fill});
-    m_geometry = Geometry();
-    updateGeometry();
+    if (cells.size() > m_columnWidths.size())
+        cells.resize(m_columnWidths.size());
+    m_rows.append(Row{std::move(cells), fill, kind, {}});
+    m_width = -1;
 }
 
 QStringList PrintedTable::rowTexts(int row) const
@@ -38,27 +34,6 @@ QStringList PrintedTable::rowTexts(int row) const
         texts.append(lines.join(QLatin1Char('\n')));
     }
     return texts;
-}
-
-QList<int> PrintedTable::rowEdges() const
-{
-    return geometryFor(width()).rowEdges;
-}
-
-int PrintedTable::heightForWidth(int width) const
-{
-    return geometryFor(width).rowEdges.last();
-}
-
-QSize PrintedTable::sizeHint() const
-{
-    const int width = std::max(this->width(), 400);
-    return {width, heightForWidth(width)};
-}
-
-QSize PrintedTable::minimumSizeHint() const
-{
-    return {0, 0};
 }
 
 QList<int> PrintedTable::columnEdgesFor(int width) const
@@ -80,127 +55,152 @@ QList<int> PrintedTable::columnEdgesFor(int width) const
     return edges;
 }
 
-const PrintedTable::Geometry &PrintedTable::geometryFor(int width) const
+int PrintedTable::paddingFor(const PrintedCell &cell, int innerWidth)
 {
-    if (m_geometry.width == width)
-        return m_geometry;
-    Geometry geometry;
-    geometry.width = width;
-    geometry.columnEdges = columnEdgesFor(width);
+    // A narrow column keeps at least half its width for the text.
+    return std::max(0, std::min(cell.padding, innerWidth / 4));
+}
+
+std::pair<int, int> PrintedTable::cellLeftRight(int column) const
+{
+    // Between the rule at the column's left edge and the next one, which for the last column
+    // stands just inside the table.
+    const int left = m_columnEdges[column] + kRule;
+    const bool last = column + 2 == m_columnEdges.size();
+    const int right = m_columnEdges[column + 1] - (last ? kRule : 0);
+    return {left, std::max(0, right - left)};
+}
+
+int PrintedTable::fit(const PrintedLine &line, int textWidth, int floorPixelSize)
+{
+    // Tables repeat a few dozen names many times; each is fitted once per width.
+    const QString key = QString::number(line.style.size()) +
+                        QLatin1Char(line.style.bold ? 'b' : 'r') + QString::number(textWidth) +
+                        QLatin1Char('\x1f') + line.text;
+    auto found = m_fitIndex.constFind(key);
+    if (found != m_fitIndex.constEnd())
+        return *found;
+    m_fits.append(FittedText::fit(line.text, line.style, textWidth, floorPixelSize));
+    const int index = static_cast<int>(m_fits.size() - 1);
+    m_fitIndex.insert(key, index);
+    return index;
+}
+
+void PrintedTable::layOut(int width, int floorPixelSize)
+{
+    m_width = width;
+    m_fits.clear();
+    m_fitIndex.clear();
+    m_columnEdges = columnEdgesFor(width);
+    m_rowEdges = {0};
     int y = 0;
-    geometry.rowEdges.append(y);
-    for (const Row &row : m_rows) {
+    for (Row &row : m_rows) {
+        row.fits.clear();
         int height = 0;
-        for (qsizetype column = 0; column < row.cells.size() && column < m_columnWidths.size();
-             ++column) {
-            const int columnWidth = geometry.columnEdges[column + 1] - geometry.columnEdges[column];
-            height = std::max(height, cellHeight(row.cells[column], columnWidth));
+        for (qsizetype column = 0; column < row.cells.size(); ++column) {
+            const PrintedCell &cell = row.cells[column];
+            const int innerWidth = cellLeftRight(static_cast<int>(column)).second;
+            const int padding = paddingFor(cell, innerWidth);
+            const int textWidth = std::max(1, innerWidth - 2 * padding);
+            int cellHeight = 2 * padding;
+            for (const PrintedLine &line : cell.lines) {
+                const int index = fit(line, textWidth, floorPixelSize);
+                row.fits.append(index);
+                cellHeight += m_fits[index].height();
+            }
+            height = std::max(height, cellHeight + kRule);
         }
-        y += height;
-        geometry.rowEdges.append(y);
+        y += std::max(height, kRule);
+        m_rowEdges.append(y);
     }
     // The outer rule closes the table below its last row.
-    geometry.rowEdges.last() += kRule;
-    m_geometry = std::move(geometry);
-    return m_geometry;
+    m_rowEdges.last() += kRule;
 }
 
-const PrintedTable::ShapedText &PrintedTable::shaped(const PrintedLine &line) const
+QList<int> PrintedTable::breakEdges() const
 {
-    const int styleKey = line.style.pixelSize * 2 + (line.style.bold ? 1 : 0);
-    const QString key = QString::number(styleKey) + QLatin1Char('\x1f') + line.text;
-    auto found = m_shaped.find(key);
-    if (found == m_shaped.end()) {
-        // Tables repeat a few dozen names many times; each is measured and shaped once.
-        const QFont font = line.style.font();
-        const QFontMetrics metrics(font);
-        ShapedText text{font, metrics, metrics.horizontalAdvance(line.text),
-                        QStaticText(line.text)};
-        text.staticText.setTextFormat(Qt::PlainText);
-        text.staticText.prepare(QTransform(), font);
-        found = m_shaped.insert(key, std::move(text));
+    QList<int> edges;
+    for (qsizetype r = 0; r + 1 < m_rows.size(); ++r) {
+        if (m_rows[r].kind == RowKind::Body)
+            edges.append(m_rowEdges[r + 1]);
     }
-    return *found;
+    return edges;
 }
 
-int PrintedTable::lineHeight(const PrintedLine &line, int textWidth) const
+int PrintedTable::headerHeight() const
 {
-    const ShapedText &text = shaped(line);
-    if (line.text.isEmpty() ||
-        (text.advance <= textWidth && !line.text.contains(QLatin1Char('\n'))))
-        return text.metrics.height();
-    return text.metrics
-        .boundingRect(QRect(0, 0, std::max(textWidth, 1), kUnbounded), Qt::TextWordWrap, line.text)
-        .height();
+    qsizetype rows = 0;
+    while (rows < m_rows.size() && m_rows[rows].kind == RowKind::Header)
+        ++rows;
+    return rows == 0 ? 0 : m_rowEdges[rows];
 }
 
-int PrintedTable::cellHeight(const PrintedCell &cell, int columnWidth) const
+const FittedText &PrintedTable::fitted(int row, int column, int line) const
 {
-    const int textWidth = columnWidth - 2 * cell.padding;
-    int height = 2 * cell.padding;
-    for (const PrintedLine &line : cell.lines)
-        height += lineHeight(line, textWidth);
-    return height;
+    const Row &r = m_rows.at(row);
+    int index = 0;
+    for (int c = 0; c < column; ++c)
+        index += static_cast<int>(r.cells[c].lines.size());
+    return m_fits.at(r.fits.at(index + line));
 }
 
-void PrintedTable::paintCell(QPainter &painter, const PrintedCell &cell, const QRect &area) const
+void PrintedTable::paintCell(QPainter &painter, PrintedFonts &fonts, const Row &row, int column,
+                             const QRect &area) const
 {
+    const PrintedCell &cell = row.cells[column];
     if (cell.fill.isValid())
         painter.fillRect(area, cell.fill);
-    const QRect inner = area.adjusted(cell.padding, cell.padding, -cell.padding, -cell.padding);
+    const int padding = paddingFor(cell, area.width());
+    const QRect inner = area.adjusted(padding, padding, -padding, -padding);
+    int index = 0;
+    for (int c = 0; c < column; ++c)
+        index += static_cast<int>(row.cells[c].lines.size());
     int contentHeight = 0;
-    for (const PrintedLine &line : cell.lines)
-        contentHeight += lineHeight(line, inner.width());
+    for (qsizetype line = 0; line < cell.lines.size(); ++line)
+        contentHeight += m_fits[row.fits[index + line]].height();
     // Cells of one row differ in height; their content sits in the middle of the row.
     int y = inner.top() + std::max(0, (inner.height() - contentHeight) / 2);
-    for (const PrintedLine &line : cell.lines) {
-        const int height = lineHeight(line, inner.width());
-        if (!line.text.isEmpty()) {
-            const ShapedText &text = shaped(line);
-            painter.setFont(text.font);
-            painter.setPen(line.style.penColor());
-            if (height == text.metrics.height()) {
-                const int free = inner.width() - text.advance;
-                const int x = inner.left() + ((cell.alignment & Qt::AlignHCenter) ? free / 2 : 0);
-                painter.drawStaticText(QPoint(x, y), text.staticText);
-            } else {
-                painter.drawText(QRect(inner.left(), y, inner.width(), height),
-                                 Qt::TextWordWrap | Qt::AlignTop | cell.alignment, line.text);
-            }
-        }
-        y += height;
+    for (qsizetype line = 0; line < cell.lines.size(); ++line) {
+        const FittedText &text = m_fits[row.fits[index + line]];
+        const QRect lineArea(inner.left(), y, inner.width(),
+                             std::min(text.height(), inner.bottom() + 1 - y));
+        paintFittedText(painter, fonts, text, lineArea, cell.alignment,
+                        cell.lines[line].style.penColor());
+        y += text.height();
     }
 }
 
-void PrintedTable::paintEvent(QPaintEvent *event)
+void PrintedTable::paint(QPainter &painter, PrintedFonts &fonts, const QRect &band) const
 {
-    const Geometry &geometry = geometryFor(width());
-    const QList<int> &edges = geometry.rowEdges;
-    // Only the rows in the asked part: a print renders a tall table one page at a time.
-    const QRect asked = event->rect();
+    if (m_rowEdges.size() < 2)
+        return;
+    const QList<int> &edges = m_rowEdges;
+    // Only the rows in the asked part: a print paints a tall table one page at a time.
     const qsizetype first = std::max<qsizetype>(
-        0, std::upper_bound(edges.begin(), edges.end(), asked.top()) - edges.begin() - 1);
+        0, std::upper_bound(edges.begin(), edges.end(), band.top()) - edges.begin() - 1);
     const qsizetype last = std::min<qsizetype>(
-        m_rows.size(),
-        std::upper_bound(edges.begin(), edges.end(), asked.bottom()) - edges.begin());
-    QPainter painter(this);
+        m_rows.size(), std::upper_bound(edges.begin(), edges.end(), band.bottom()) - edges.begin());
+    // Rules are one pixel wide, at every column and row edge, the right and bottom ones just
+    // inside the table.
+    const int right = m_columnEdges.last() - kRule;
+    const int bottom = edges.last() - kRule;
     for (qsizetype r = first; r < last; ++r) {
         const Row &row = m_rows[r];
         const int top = edges[r];
-        const int bottom = edges[r + 1];
+        const int rowBottom = edges[r + 1];
         if (row.fill.isValid())
-            painter.fillRect(QRect(0, top, geometry.columnEdges.last(), bottom - top), row.fill);
-        for (qsizetype c = 0; c < row.cells.size() && c < m_columnWidths.size(); ++c) {
-            const QRect area(QPoint(geometry.columnEdges[c], top),
-                             QPoint(geometry.columnEdges[c + 1] - 1, bottom - 1));
-            paintCell(painter, row.cells[c], area);
+            painter.fillRect(QRect(0, top, m_columnEdges.last(), rowBottom - top), row.fill);
+        // Inside the rules: below the one at the row's top edge, above the next.
+        const int areaBottom = std::min(rowBottom, bottom);
+        for (qsizetype c = 0; c < row.cells.size(); ++c) {
+            const auto [left, width] = cellLeftRight(static_cast<int>(c));
+            const QRect area(left, top + kRule, width, areaBottom - top - kRule);
+            if (!area.isEmpty())
+                paintCell(painter, fonts, row, static_cast<int>(c), area);
         }
     }
-    // Rules last, over the fills, as wide as one pixel: at every column and row edge, the
-    // right and bottom ones just inside the table.
-    const int right = geometry.columnEdges.last() - kRule;
-    const int bottom = edges.last() - kRule;
-    for (int x : geometry.columnEdges)
+    // Rules last, over the fills.
+    for (int x : m_columnEdges)
         painter.fillRect(QRect(std::min(x, right), 0, kRule, bottom + kRule), m_ruleColor);
     for (qsizetype r = first; r <= last && r + 1 < edges.size(); ++r)
         painter.fillRect(QRect(0, edges[r], right + kRule, kRule), m_ruleColor);

@@ -2,13 +2,22 @@
 
 #include <theme.h>
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
 
-QFont PrintedTextStyle::font() const
+#include <algorithm>
+#include <cmath>
+
+int PrintedTextStyle::size() const
+{
+    return pixelSize > 0 ? pixelSize : theme::bodyFontPixels;
+}
+
+QFont PrintedTextStyle::font(int size) const
 {
     QFont result(QString::fromLatin1(theme::fontFamily));
-    result.setPixelSize(pixelSize > 0 ? pixelSize : theme::bodyFontPixels);
+    result.setPixelSize(std::max(1, size));
     result.setBold(bold);
     return result;
 }
@@ -18,42 +27,92 @@ QColor PrintedTextStyle::penColor() const
     return color.isValid() ? color : theme::color(theme::textPrimary);
 }
 
-PrintedText::PrintedText(QString text, PrintedTextStyle style, Qt::Alignment alignment,
-                         QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_style(style), m_font(style.font()),
-      m_alignment(alignment)
+namespace {
+
+// The text broken into lines at `width` with `font`: at word boundaries where it can, inside a
+// word where the word alone is wider than the width. Each line without its trailing spaces.
+FittedText breakLines(const QString &text, const QFont &font, int width)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
+    FittedText fitted;
+    const QFontMetricsF metrics(font);
+    fitted.lineHeight = static_cast<int>(std::ceil(metrics.height()));
+    fitted.ascent = static_cast<int>(std::ceil(metrics.ascent()));
+    if (text.isEmpty())
+        return fitted;
+    QString source = text;
+    source.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(source, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    option.setTextDirection(Qt::LeftToRight);
+    layout.setTextOption(option);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max(width, 1));
+        QString piece = source.mid(line.textStart(), line.textLength());
+        while (!piece.isEmpty() && (piece.back().isSpace() || piece.back() == QChar::LineSeparator))
+            piece.chop(1);
+        const double advance = metrics.horizontalAdvance(piece);
+        fitted.lines.append(piece);
+        fitted.widths.append(advance);
+        fitted.overflows = fitted.overflows || advance > width + 0.01;
+    }
+    layout.endLayout();
+    return fitted;
 }
 
-int PrintedText::heightForWidth(int width) const
+} // namespace
+
+FittedText FittedText::fit(const QString &text, const PrintedTextStyle &style, int width,
+                           int floorPixelSize)
 {
-    const QFontMetrics metrics(m_font);
-    if (m_text.isEmpty())
-        return metrics.height();
-    return metrics
-        .boundingRect(QRect(0, 0, std::max(width, 1), 1 << 20), Qt::TextWordWrap | m_alignment,
-                      m_text)
-        .height();
+    const int own = style.size();
+    const int floor = std::min(own, std::max(1, floorPixelSize));
+    FittedText fitted;
+    for (int size = own; size >= floor; --size) {
+        fitted = breakLines(text, style.font(size), width);
+        fitted.pixelSize = size;
+        // Only a single character wider than the width is left over once words are broken.
+        if (!fitted.overflows)
+            break;
+    }
+    fitted.bold = style.bold;
+    return fitted;
 }
 
-QSize PrintedText::sizeHint() const
+const QFont &PrintedFonts::font(int pixelSize, bool bold)
 {
-    const QFontMetrics metrics(m_font);
-    return {metrics.horizontalAdvance(m_text), metrics.height()};
+    const int key = pixelSize * 2 + (bold ? 1 : 0);
+    auto found = m_fonts.find(key);
+    if (found == m_fonts.end())
+        found = m_fonts.insert(key, PrintedTextStyle{.pixelSize = pixelSize, .bold = bold}.font());
+    return *found;
 }
 
-QSize PrintedText::minimumSizeHint() const
+void paintFittedText(QPainter &painter, PrintedFonts &fonts, const FittedText &text,
+                     const QRect &area, Qt::Alignment alignment, const QColor &color)
 {
-    return {0, QFontMetrics(m_font).height()};
-}
-
-void PrintedText::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setFont(m_font);
-    painter.setPen(m_style.penColor());
-    painter.drawText(rect(), Qt::TextWordWrap | m_alignment, m_text);
+    if (text.lines.isEmpty())
+        return;
+    const bool clip = text.overflows || text.height() > area.height();
+    if (clip) {
+        painter.save();
+        painter.setClipRect(area, Qt::IntersectClip);
+    }
+    painter.setFont(fonts.font(text.pixelSize, text.bold));
+    painter.setPen(color);
+    painter.setLayoutDirection(Qt::LeftToRight);
+    for (qsizetype i = 0; i < text.lines.size(); ++i) {
+        const double free = area.width() - text.widths[i];
+        double x = area.left();
+        if (alignment & Qt::AlignHCenter)
+            x += std::max(0.0, free / 2);
+        else if (alignment & Qt::AlignRight)
+            x += std::max(0.0, free);
+        const int baseline = area.top() + static_cast<int>(i) * text.lineHeight + text.ascent;
+        painter.drawText(QPointF(x, baseline), text.lines[i]);
+    }
+    if (clip)
+        painter.restore();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "class_timetable_pair.h"
+#include "printed_sheet.h"
 #include "timetable_lookups.h"
 
 #include <school.h>
@@ -10,9 +11,6 @@
 
 #include <QList>
 #include <QString>
-#include <QWidget>
-
-#include <memory>
 #include <optional>
 
 // One lesson of a teacher's week.
@@ -28,15 +26,15 @@ struct TeacherLesson
 using TeacherWeek = QList<QList<std::optional<TeacherLesson>>>;
 
 // The views that the print operations lay out and capture: a title, a subtitle and a table on
-// white, as wide as they are given and as tall as their content.
+// white, as wide as they are given and as tall as their content. Built from values only, so a
+// print builds them on a worker thread.
 class PrintedViews
 {
 public:
     PrintedViews() = delete;
 
-    static std::unique_ptr<QWidget> classView(const School &school, const SchoolClass &schoolClass,
-                                              const TimetableLookups &lookups,
-                                              const ClassTimetable &timetable);
+    static PrintedSheet classView(const School &school, const SchoolClass &schoolClass,
+                                  const TimetableLookups &lookups, const ClassTimetable &timetable);
 
     // The teacher's lessons from every class timetable whose class is known, over the school's
     // named days and its periods. Where two classes hold the teacher in one period, the later
@@ -44,9 +42,9 @@ public:
     static TeacherWeek teacherWeek(const QList<SchoolClass> &classes, const School &school,
                                    const TimetableLookups &lookups, const Teacher &teacher,
                                    const QList<ClassTimetable> &timetables);
-    static std::unique_ptr<QWidget> teacherView(const School &school, const Teacher &teacher,
-                                                const TeacherWeek &week);
+    static PrintedSheet teacherView(const School &school, const Teacher &teacher,
+                                    const TeacherWeek &week);
 
-    static std::unique_ptr<QWidget> fullView(const QList<ClassTimetablePair> &rows,
-                                             const School &school, const TimetableLookups &lookups);
+    static PrintedSheet fullView(const QList<ClassTimetablePair> &rows, const School &school,
+                                 const TimetableLookups &lookups);
 };

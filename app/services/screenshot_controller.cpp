@@ -1,75 +1,37 @@
 #include "screenshot_controller.h"
 
-#include "printed_table.h"
-
-#include <QCoroTimer>
-#include <QLayout>
 #include <QPainter>
 
-#include <algorithm>
 #include <cmath>
 
-namespace {
-
-int contentHeight(const QWidget &view, int width)
+CapturedView::CapturedView(PrintedSheet sheet, QSize windowSize, qreal pixelRatio,
+                           int floorPixelSize)
+    : m_sheet(std::move(sheet)), m_windowSize(windowSize), m_pixelRatio(pixelRatio)
 {
-    return view.hasHeightForWidth() ? view.heightForWidth(width) : view.sizeHint().height();
+    m_sheet.layOut(windowSize.width(), floorPixelSize);
 }
 
-QList<int> tableRowEdges(const QWidget &view)
+QImage CapturedView::render(const QList<QRect> &bands) const
 {
-    QList<int> edges;
-    for (const QWidget *child : view.findChildren<QWidget *>()) {
-        const auto *table = dynamic_cast<const PrintedTable *>(child);
-        if (!table)
-            continue;
-        const int top = table->mapTo(&view, QPoint(0, 0)).y();
-        for (int edge : table->rowEdges())
-            edges.append(top + edge);
-    }
-    std::sort(edges.begin(), edges.end());
-    return edges;
-}
-
-} // namespace
-
-CapturedView::CapturedView(std::unique_ptr<QWidget> view, QSize windowSize, qreal pixelRatio)
-    : m_view(std::move(view)), m_pixelRatio(pixelRatio)
-{
-    // Laid out again in case the view changed since it was first laid out.
-    ScreenshotController::layOut(*m_view, windowSize);
-    m_size = QSize(m_view->width(), std::max(windowSize.height(), m_view->height()));
-    m_cutLines = tableRowEdges(*m_view);
-}
-
-QImage CapturedView::render(const QRect &band) const
-{
-    QImage image(static_cast<int>(std::ceil(band.width() * m_pixelRatio)),
-                 static_cast<int>(std::ceil(band.height() * m_pixelRatio)), QImage::Format_RGB32);
+    int height = 0;
+    for (const QRect &band : bands)
+        height += band.height();
+    const int width = bands.isEmpty() ? 0 : bands.first().width();
+    QImage image(static_cast<int>(std::ceil(width * m_pixelRatio)),
+                 static_cast<int>(std::ceil(height * m_pixelRatio)), QImage::Format_RGB32);
     image.setDevicePixelRatio(m_pixelRatio);
     image.fill(Qt::white);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    m_view->render(&painter, QPoint(0, 0), QRegion(band), QWidget::DrawChildren);
+    PrintedFonts fonts;
+    int y = 0;
+    for (const QRect &band : bands) {
+        painter.save();
+        painter.setClipRect(QRect(0, y, band.width(), band.height()));
+        painter.translate(-band.left(), y - band.top());
+        m_sheet.paint(painter, fonts, band);
+        painter.restore();
+        y += band.height();
+    }
     return image;
-}
-
-QCoro::Task<CapturedView> ScreenshotController::capture(std::unique_ptr<QWidget> view,
-                                                        QSize windowSize,
-                                                        std::chrono::milliseconds settle,
-                                                        qreal pixelRatio) const
-{
-    layOut(*view, windowSize);
-    if (settle.count() > 0)
-        co_await QCoro::sleepFor(settle);
-    co_return CapturedView(std::move(view), windowSize, pixelRatio);
-}
-
-void ScreenshotController::layOut(QWidget &view, QSize windowSize)
-{
-    view.ensurePolished();
-    const int width = windowSize.width();
-    view.setGeometry(0, 0, width, contentHeight(view, width));
-    if (QLayout *layout = view.layout())
-        layout->activate();
 }

@@ -1,48 +1,40 @@
 #pragma once
 
+#include "printed_sheet.h"
+
 #include <QImage>
 #include <QList>
 #include <QRect>
 #include <QSize>
-#include <QWidget>
 
-#include <qcoro/qcorotask.h>
-
-#include <chrono>
-#include <memory>
-
-// A view laid out off-screen at the window's width, as tall as it needs and at least as tall as
-// the window, on white. Its pixels are rendered on request, whole or a band at a time, so that a
-// view many pages tall never needs one image of all of it.
+// A view laid out off-screen at the window's width and as tall as its content, whatever the
+// window's height. Its pixels are rendered on request, a set of bands at a time, so that a view
+// many pages tall never needs one image of all of it; once made, any thread may render it.
 class CapturedView
 {
 public:
-    CapturedView(std::unique_ptr<QWidget> view, QSize windowSize, qreal pixelRatio);
+    // floorPixelSize: the smallest size a text may be set at to fit its place.
+    CapturedView(PrintedSheet sheet, QSize windowSize, qreal pixelRatio, int floorPixelSize);
 
-    // In logical pixels.
-    QSize logicalSize() const { return m_size; }
+    // In logical pixels: the window's width and the content's height.
+    QSize logicalSize() const { return {m_sheet.width(), m_sheet.height()}; }
+    QSize windowSize() const { return m_windowSize; }
     qreal pixelRatio() const { return m_pixelRatio; }
-    // Logical y of every table row edge, ascending; a page cut there splits no row.
-    const QList<int> &cutLines() const { return m_cutLines; }
+    // Where the content ends, above the padding below it.
+    int contentBottom() const { return m_sheet.contentBottom(); }
+    // Logical y of every place a page may end, ascending (see PrintedSheet::breakLines).
+    const QList<int> &cutLines() const { return m_sheet.breakLines(); }
+    // The rows that a continued page repeats at its top; empty when none.
+    QRect repeatedHeader() const { return m_sheet.repeatedHeader(); }
+    const PrintedSheet &sheet() const { return m_sheet; }
 
-    // The band's pixels (logical rectangle within logicalSize) at the pixel ratio.
-    QImage render(const QRect &band) const;
-    QImage render() const { return render(QRect(QPoint(0, 0), m_size)); }
+    // The bands' pixels (logical rectangles within logicalSize), one below the other, at the
+    // pixel ratio.
+    QImage render(const QList<QRect> &bands) const;
+    QImage render() const { return render({QRect(QPoint(0, 0), logicalSize())}); }
 
 private:
-    std::unique_ptr<QWidget> m_view;
-    QSize m_size;
+    PrintedSheet m_sheet;
+    QSize m_windowSize;
     qreal m_pixelRatio;
-    QList<int> m_cutLines;
-};
-
-// Captures views off-screen. It keeps nothing between captures.
-class ScreenshotController
-{
-public:
-    // Lays the view out, waits `settle` for it to settle and captures it.
-    QCoro::Task<CapturedView> capture(std::unique_ptr<QWidget> view, QSize windowSize,
-                                      std::chrono::milliseconds settle, qreal pixelRatio) const;
-
-    static void layOut(QWidget &view, QSize windowSize);
 };

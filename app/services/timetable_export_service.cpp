@@ -1,9 +1,9 @@
 #include "timetable_export_service.h"
 
 #include "export_folder.h"
-#include "printed_document.h"
+#include "print_job.h"
+#include "print_progress.h"
 #include "printed_views.h"
-#include "screenshot_controller.h"
 #include "timetable_lookups.h"
 #include "timetable_workbook.h"
 
@@ -12,16 +12,14 @@
 #include <printing.h>
 #include <share.h>
 
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QFutureWatcher>
+
 namespace {
 
 constexpr std::chrono::milliseconds kSettleDelay{600};
 constexpr qreal kPixelRatio = 2.0;
-
-const ScreenshotController &_screenshotController()
-{
-    static const ScreenshotController controller;
-    return controller;
-}
 
 QSize mainWindowSize()
 {
@@ -56,15 +54,27 @@ QList<SharedFile> workbookFile(const QString &path)
     return {SharedFile{path, TimetableWorkbook::mimeType()}};
 }
 
+QString fullTimetableName()
+{
+    return QStringLiteral("Full Timetable");
+}
+
 } // namespace
 
+// The print operations are plain functions that hand the coroutine its work: GCC 12 miscompiles
+// lambdas that copy a coroutine's parameters.
 QCoro::Task<> TimetableExportService::printTimetable(School school, SchoolClass schoolClass,
                                                      QList<Subject> subjects,
                                                      QList<Teacher> teachers,
                                                      ClassTimetable timetable)
 {
-    const TimetableLookups lookups(subjects, teachers);
-    co_await _captureAndPrint(PrintedViews::classView(school, schoolClass, lookups, timetable));
+    QString fileName = PrintJob::fileName(school, schoolClass.name);
+    return _captureAndPrint(
+        [=] {
+            return PrintedViews::classView(school, schoolClass,
+                                           TimetableLookups(subjects, teachers), timetable);
+        },
+        std::move(fileName));
 }
 
 QCoro::Task<> TimetableExportService::printTeacherTimetable(QList<SchoolClass> classes,
@@ -72,27 +82,48 @@ QCoro::Task<> TimetableExportService::printTeacherTimetable(QList<SchoolClass> c
                                                             Teacher teacher,
                                                             QList<ClassTimetable> timetables)
 {
-    const TimetableLookups lookups(subjects, {});
-    const TeacherWeek week =
-        PrintedViews::teacherWeek(classes, school, lookups, teacher, timetables);
-    co_await _captureAndPrint(PrintedViews::teacherView(school, teacher, week));
+    QString fileName = PrintJob::fileName(school, teacher.name);
+    return _captureAndPrint(
+        [=] {
+            const TimetableLookups lookups(subjects, {});
+            return PrintedViews::teacherView(
+                school, teacher,
+                PrintedViews::teacherWeek(classes, school, lookups, teacher, timetables));
+        },
+        std::move(fileName));
 }
 
 QCoro::Task<> TimetableExportService::printFullTimetable(QList<ClassTimetablePair> rows,
                                                          School school, QList<Subject> subjects,
                                                          QList<Teacher> teachers)
 {
-    const TimetableLookups lookups(subjects, teachers);
-    co_await _captureAndPrint(PrintedViews::fullView(rows, school, lookups));
+    QString fileName = PrintJob::fileName(school, fullTimetableName());
+    return _captureAndPrint(
+        [=] { return PrintedViews::fullView(rows, school, TimetableLookups(subjects, teachers)); },
+        std::move(fileName));
 }
 
-QCoro::Task<> TimetableExportService::_captureAndPrint(std::unique_ptr<QWidget> view)
+QCoro::Task<> TimetableExportService::_captureAndPrint(std::function<PrintedSheet()> makeView,
+                                                       QString fileName)
 {
     engine::Messenger *messenger = PlatformBinding::messenger();
-    const CapturedView capture = co_await _screenshotController().capture(
-        std::move(view), mainWindowSize(), kSettleDelay, kPixelRatio);
-    const QByteArray document = PrintedDocument::pdf(capture);
-    co_await Printing::layoutPdf(messenger, document);
+    QWidget *window = PlatformBinding::mainWindow();
+    QFuture<QByteArray> document =
+        PrintJob::start(std::move(makeView), mainWindowSize(), kPixelRatio);
+    PrintProgress::watch(window, document);
+    QFutureWatcher<QByteArray> watcher;
+    watcher.setFuture(document);
+    // The settle delay runs while the pages are built; the watcher reports the end even when it
+    // came first.
+    co_await QCoro::sleepFor(kSettleDelay);
+    if (!document.isFinished())
+        co_await qCoro(&watcher, &QFutureWatcherBase::finished);
+    if (document.isCanceled() || document.resultCount() == 0) {
+        // A cancelled print ends as a cancelled dialog does; a failure is rethrown here.
+        document.waitForFinished();
+        co_return;
+    }
+    co_await Printing::layoutPdf(messenger, document.result(), fileName);
 }
 
 QCoro::Task<ExportedWorkbook> TimetableExportService::exportToExcel(

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "class_timetable_pair.h"
+#include "printed_sheet.h"
 
 #include <school.h>
 #include <school_class.h>
@@ -13,9 +14,7 @@
 
 #include <qcoro/qcorotask.h>
 
-#include <memory>
-
-class QWidget;
+#include <functional>
 
 // Where an export left its workbook, and whether the desktop could take it on from there.
 struct ExportedWorkbook
@@ -35,7 +34,9 @@ struct ExportedWorkbook
 // the error of whatever failed (capture, PDF, workbook writer, exports folder, plug-in); it
 // shows no message.
 // A view taller than one A4 landscape page at full width continues on further pages, cut
-// between table rows.
+// between table rows. A print's pages are built off the UI thread; while that takes a while, a
+// progress dialog over the window counts them and can cancel the print, which then completes
+// without showing the print dialog.
 class TimetableExportService
 {
 public:
@@ -61,6 +62,7 @@ public:
     static QString buildFileName(const QString &email, const QString &schoolName);
 
 private:
-    // Takes the view, captures it and hands the document to the print dialog.
-    static QCoro::Task<> _captureAndPrint(std::unique_ptr<QWidget> view);
+    // Makes the view on a worker thread, captures it and hands the document to the print
+    // dialog, which proposes `fileName` for printing to a file.
+    static QCoro::Task<> _captureAndPrint(std::function<PrintedSheet()> makeView, QString fileName);
 };

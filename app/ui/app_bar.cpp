@@ -1,5 +1,6 @@
 #include "app_bar.h"
 
+#include "elided_label.h"
 #include "theme.h"
 
 #include <QHBoxLayout>
@@ -54,8 +55,8 @@ AppBar::AppBar(const QString &title, QWidget *parent)
     _back->setVisible(false);
     connect(_back, &QToolButton::clicked, this, &AppBar::backRequested);
 
-    _title = new QLabel(title, this);
-    _title->setTextFormat(Qt::PlainText);
+    // A title with a user's name in it is cut to fit: the actions stay in view.
+    _title = new ElidedLabel(title, this);
 
     _actions = new QHBoxLayout;
     _actions->setContentsMargins(0, 0, 0, 0);
@@ -80,12 +81,12 @@ AppBar::AppBar(const QString &title, QWidget *parent)
 
 QString AppBar::title() const
 {
-    return _title->text();
+    return _title->fullText();
 }
 
 void AppBar::setTitle(const QString &title)
 {
-    _title->setText(title);
+    _title->setFullText(title);
 }
 
 void AppBar::setBackgroundColor(const QColor &color)

@@ -3,9 +3,9 @@
 #include <QColor>
 #include <QWidget>
 
+class ElidedLabel;
 class QHBoxLayout;
 class QIcon;
-class QLabel;
 class QPushButton;
 class QToolButton;
 class QVBoxLayout;
@@ -47,7 +47,7 @@ private:
 
     QColor _background;
     QToolButton *_back = nullptr;
-    QLabel *_title = nullptr;
+    ElidedLabel *_title = nullptr;
     QHBoxLayout *_row = nullptr;
     QHBoxLayout *_actions = nullptr;
     QVBoxLayout *_column = nullptr;

@@ -1,6 +1,7 @@
 #include "list_card.h"
 
 #include "badge.h"
+#include "elided_label.h"
 #include "material_icons.h"
 #include "style.h"
 #include "theme.h"
@@ -35,14 +36,12 @@ ListCard::ListCard(QWidget *parent) : Card(parent)
     _badge = new QLabel(this);
     _badge->setFixedSize(badge::size, badge::size);
 
-    _name = new QLabel(this);
+    // A long name or list of names is cut to the card's width: the buttons stay in view.
+    _name = new ElidedLabel(this);
     _name->setObjectName(QStringLiteral("cardName"));
-    _name->setTextFormat(Qt::PlainText);
     Style::setTextStyle(_name, Style::TextStyle::Title);
-    _detail = new QLabel(this);
+    _detail = new ElidedLabel(this);
     _detail->setObjectName(QStringLiteral("cardDetail"));
-    _detail->setTextFormat(Qt::PlainText);
-    _detail->setWordWrap(true);
     Style::setTextStyle(_detail, Style::TextStyle::Secondary);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -74,23 +73,23 @@ void ListCard::setBadge(const QPixmap &pixmap)
 
 QString ListCard::name() const
 {
-    return _name->text();
+    return _name->fullText();
 }
 
 void ListCard::setName(const QString &name)
 {
-    _name->setText(name);
+    _name->setFullText(name);
     setAccessibleName(name);
 }
 
 QString ListCard::detail() const
 {
-    return _detail->text();
+    return _detail->fullText();
 }
 
 void ListCard::setDetail(const QString &text)
 {
-    _detail->setText(text);
+    _detail->setFullText(text);
     _detailColour = theme::color(theme::textSecondary);
     _detailItalic = false;
     // The secondary grey is the text style's own; a label without a sheet of its own polishes
@@ -100,7 +99,7 @@ void ListCard::setDetail(const QString &text)
 
 void ListCard::setDetail(const QString &text, const QColor &colour, bool italic)
 {
-    _detail->setText(text);
+    _detail->setFullText(text);
     _detailColour = colour;
     _detailItalic = italic;
     Style::setTextColor(_detail, colour, italic);

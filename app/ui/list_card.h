@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPixmap>
 
+class ElidedLabel;
 class QLabel;
 class QToolButton;
 
@@ -37,8 +38,8 @@ Q_SIGNALS:
 
 private:
     QLabel *_badge = nullptr;
-    QLabel *_name = nullptr;
-    QLabel *_detail = nullptr;
+    ElidedLabel *_name = nullptr;
+    ElidedLabel *_detail = nullptr;
     QColor _detailColour;
     bool _detailItalic = false;
     QToolButton *_edit = nullptr;

@@ -143,6 +143,8 @@ void ModalDialog::open()
     _result = Rejected;
     QWidget *focused = QApplication::focusWidget();
     _focusBefore = focused && focused->window() == _host ? focused : _host->focusWidget();
+    // Centred when it opens.
+    _placedTop = -1;
     setGeometry(_host->rect());
     _place();
     show();
@@ -378,7 +380,13 @@ void ModalDialog::_place()
     const QMargins shadow = Card::shadowMargins;
     const int x = (area.width() - width + shadow.left() - shadow.right()) / 2;
     const int paintedHeight = height - shadow.top() - shadow.bottom();
-    const int y = std::max(0, (area.height() - paintedHeight) / 2 - shadow.top());
+    int y = std::max(0, (area.height() - paintedHeight) / 2 - shadow.top());
+    // Once shown, a dialog whose content grows or shrinks keeps its top edge where it is, so
+    // that nothing jumps under the pointer; it moves up only as far as a taller body needs.
+    if (_placedTop >= 0 && _placedIn == area)
+        y = std::max(0, std::min(_placedTop, area.height() - margin - height + shadow.bottom()));
+    _placedTop = y;
+    _placedIn = area;
     _surface->setGeometry(x, y, width, height);
     update();
 }

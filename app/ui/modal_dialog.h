@@ -24,8 +24,9 @@ class QVBoxLayout;
 //   default button, if one is set and enabled;
 // - Escape and a click on the scrim first ask "Discard your changes?" while the dialog holds
 //   edits (hasUnsavedEdits); its own buttons close it without asking;
-// - it stays centred as the window resizes, never wider or taller than the window; a body
-//   too tall for the window scrolls, with the title and buttons kept in view.
+// - it opens centred and is centred again as the window resizes, never wider or taller than
+//   the window; while its content grows or shrinks its top edge stays put. A body too tall
+//   for the window scrolls, with the title and buttons kept in view.
 //
 // Building one: give it its anchor page and title, fill bodyLayout() with the content, add
 // the buttons (left to right), and choose the default button and the first focus:
@@ -140,6 +141,9 @@ private:
     QPointer<QWidget> _focusBefore;
     bool _open = false;
     bool _pressedOnScrim = false;
+    // Where the surface's top edge was put, and in a window of which size; -1 before that.
+    int _placedTop = -1;
+    QSize _placedIn;
     QPointer<ModalDialog> _discardQuestion;
     int _result = Rejected;
 };

@@ -8,10 +8,18 @@
 #include <QSlider>
 #include <QStyle>
 #include <QStyleOptionSlider>
-#include <QToolTip>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <chrono>
+
+namespace {
+
+constexpr int bubbleGap = 2;
+constexpr std::chrono::milliseconds bubbleTime{1500};
+
+} // namespace
 
 SliderRow::SliderRow(const QString &label, int minimum, int maximum, ValuePlacement placement,
                      QWidget *parent)
@@ -30,6 +38,20 @@ SliderRow::SliderRow(const QString &label, int minimum, int maximum, ValuePlacem
     _slider->setAccessibleName(label);
     _slider->setCursor(Qt::PointingHandCursor);
     connect(_slider, &QSlider::valueChanged, this, &SliderRow::_moved);
+
+    _bubble = new QLabel(this);
+    _bubble->setObjectName(QStringLiteral("sliderValueBubble"));
+    _bubble->setTextFormat(Qt::PlainText);
+    _bubble->setAlignment(Qt::AlignCenter);
+    _bubble->setAttribute(Qt::WA_TransparentForMouseEvents);
+    _bubble->setFocusPolicy(Qt::NoFocus);
+    _bubble->hide();
+    _bubbleTimer = new QTimer(this);
+    _bubbleTimer->setSingleShot(true);
+    _bubbleTimer->setInterval(bubbleTime);
+    connect(_bubbleTimer, &QTimer::timeout, _bubble, &QWidget::hide);
+    // Shown while the handle is held; after a key it stays a moment.
+    connect(_slider, &QSlider::sliderReleased, _bubble, &QWidget::hide);
 
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -68,21 +90,36 @@ void SliderRow::_moved(int position)
 {
     _value = position;
     _showValue();
-    // The value indicator of a Material slider: above the handle while it is being moved.
-    if (_slider->isSliderDown() || _slider->hasFocus()) {
-        QStyleOptionSlider option;
-        option.initFrom(_slider);
-        option.orientation = Qt::Horizontal;
-        option.minimum = _slider->minimum();
-        option.maximum = _slider->maximum();
-        option.sliderPosition = position;
-        option.sliderValue = position;
-        const QRect handle = _slider->style()->subControlRect(QStyle::CC_Slider, &option,
-                                                              QStyle::SC_SliderHandle, _slider);
-        QToolTip::showText(_slider->mapToGlobal(handle.center() - QPoint(0, handle.height())),
-                           valueText(), _slider);
-    }
+    // The value indicator of a Material slider, over the handle while it is being moved.
+    if (_slider->isSliderDown() || _slider->hasFocus())
+        _showBubble();
     Q_EMIT valueChanged(_value);
+}
+
+void SliderRow::_showBubble()
+{
+    QStyleOptionSlider option;
+    option.initFrom(_slider);
+    option.orientation = Qt::Horizontal;
+    option.minimum = _slider->minimum();
+    option.maximum = _slider->maximum();
+    option.sliderPosition = _slider->sliderPosition();
+    option.sliderValue = _slider->value();
+    const QRect handle = _slider->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                          QStyle::SC_SliderHandle, _slider);
+    _bubble->setText(valueText());
+    _bubble->adjustSize();
+    // Inside the row, above the handle: over the row's own label, never over the next row
+    // and never past the row's ends, which lie inside the dialog or page.
+    const QPoint centre = _slider->mapTo(this, handle.center());
+    const QPoint top = _slider->mapTo(this, handle.topLeft());
+    const int x = std::clamp(centre.x() - _bubble->width() / 2, 0,
+                             std::max(0, width() - _bubble->width()));
+    const int y = std::max(0, top.y() - bubbleGap - _bubble->height());
+    _bubble->move(x, y);
+    _bubble->show();
+    _bubble->raise();
+    _bubbleTimer->start();
 }
 
 void SliderRow::_showValue()
@@ -91,5 +128,4 @@ void SliderRow::_showValue()
         _valueText->setText(valueText());
     else
         _labelText->setText(_label + valueText());
-    _slider->setToolTip(valueText());
 }

@@ -6,6 +6,7 @@
 
 class QLabel;
 class QSlider;
+class QTimer;
 
 // A labelled whole-number slider. The row keeps the value it was given even when that lies
 // outside the slider's range (stored data can hold such a value): the slider then rests at
@@ -30,6 +31,8 @@ public:
     void setValue(std::int64_t value);
 
     QSlider *slider() const { return _slider; }
+    // The value shown over the handle while it moves; a child of the row, hidden otherwise.
+    QLabel *valueBubble() const { return _bubble; }
     QString label() const { return _label; }
     // What the row shows for the value.
     QString valueText() const;
@@ -41,6 +44,7 @@ Q_SIGNALS:
 private:
     void _moved(int position);
     void _showValue();
+    void _showBubble();
 
     QString _label;
     ValuePlacement _placement;
@@ -48,5 +52,7 @@ private:
     QLabel *_labelText = nullptr;
     QLabel *_valueText = nullptr;
     QSlider *_slider = nullptr;
+    QLabel *_bubble = nullptr;
+    QTimer *_bubbleTimer = nullptr;
     bool _settingPosition = false;
 };

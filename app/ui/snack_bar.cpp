@@ -59,6 +59,8 @@ QColor SnackBar::colorFor(Kind kind)
     switch (kind) {
     case Kind::Success:
         return theme::color(theme::successGreen);
+    case Kind::Warning:
+        return theme::color(theme::partialOrange);
     case Kind::Error:
         return theme::color(theme::errorRed);
     case Kind::Neutral:

@@ -23,6 +23,7 @@ public:
     {
         Neutral,
         Success,
+        Warning, // done, but not all of it
         Error
     };
 

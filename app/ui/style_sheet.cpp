@@ -123,6 +123,8 @@ QLineEdit:focus, QSpinBox:focus, QDoubleSpinBox:focus, QComboBox:focus,
 QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid @navy@; padding: 8px 11px; }
 QLineEdit[error="true"], QComboBox[error="true"] { border: 2px solid @error@; padding: 8px 11px; }
 QLineEdit:disabled, QComboBox:disabled { color: @disabledText@; background-color: @page@; }
+/* The list opens as a list under or over the field, sized to its entries, not as a menu. */
+QComboBox { combobox-popup: 0; }
 QComboBox::drop-down {
     subcontrol-origin: padding; subcontrol-position: center right; border: none; width: 36px;
 }
@@ -177,6 +179,10 @@ QToolTip { background-color: @tooltip@; color: white; border: none; padding: 6px
 QLabel#windowToolTip {
     background-color: @tooltip@; color: white; border-radius: 4px; padding: 6px 8px;
     font-size: 12px;
+}
+QLabel#sliderValueBubble {
+    background-color: @navy@; color: white; border-radius: 4px; padding: 2px 8px;
+    font-size: 12px; font-weight: 700;
 }
 QMenu { background-color: @surface@; border: 1px solid @divider@; padding: 6px 0px; }
 QMenu::item { padding: 8px 24px; color: @text@; }
@@ -249,6 +255,8 @@ QString accentRules(const QColor &c, const std::function<QString(const QString &
                  QStringLiteral(" { background: %1; }").arg(css(track))
           << on("QSlider::sub-page:horizontal") + QStringLiteral(" { background: %1; }").arg(colour)
           << on("QSlider::handle:horizontal") + QStringLiteral(" { background: %1; }").arg(colour)
+          << on("QLabel#sliderValueBubble") +
+                 QStringLiteral(" { background-color: %1; }").arg(colour)
           << on("QLabel[textStyle=\"heading\"]") + QStringLiteral(" { color: %1; }").arg(colour)
           << on("QTabBar::tab:selected") +
                  QStringLiteral(" { color: %1; border-bottom: 3px solid %1; }").arg(colour);

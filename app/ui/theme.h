@@ -46,6 +46,8 @@ inline constexpr QRgb errorRed = 0xFFF44336;
 inline constexpr QRgb deleteRed = 0xFFEF5350;
 inline constexpr QRgb snackBarNeutral = 0xFF323232;
 inline constexpr QRgb warningOrange = 0xFFF57C00;
+// A result that holds only in part; dark enough for white text (4.6:1).
+inline constexpr QRgb partialOrange = 0xFFC75000;
 
 // What dims the window behind a dialog.
 inline constexpr QRgb scrim = 0xFF000000;

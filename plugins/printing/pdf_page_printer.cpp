@@ -47,12 +47,13 @@ QPageLayout::Orientation PdfPagePrinter::firstPageOrientation(const QByteArray &
     return size.width() > size.height() ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-bool PdfPagePrinter::print(const QByteArray &document, QPrinter &printer, QString &error)
+PdfPagePrinter::Outcome PdfPagePrinter::print(const QByteArray &document, QPrinter &printer,
+                                              QString &error, const Progress &progress)
 {
     LoadedPdf pdf(document);
     if (!pdf.isReady()) {
         error = QStringLiteral("The document is not a readable PDF file");
-        return false;
+        return Outcome::Failed;
     }
     const int count = pdf.document.pageCount();
     const int first = printer.fromPage() > 0 ? std::min(printer.fromPage(), count) : 1;
@@ -63,14 +64,19 @@ bool PdfPagePrinter::print(const QByteArray &document, QPrinter &printer, QStrin
     QPainter painter;
     if (!painter.begin(&printer)) {
         error = QStringLiteral("The printer could not start the job");
-        return false;
+        return Outcome::Failed;
     }
     const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());
     const double dotsPerPoint = printer.resolution() / 72.0;
+    const int total = std::max(0, last - first + 1);
+    if (progress && !progress(0, total)) {
+        printer.abort();
+        return Outcome::Stopped;
+    }
     for (int page = first; page <= last; ++page) {
         if (page > first && !printer.newPage()) {
             error = QStringLiteral("The printer refused a new page");
-            return false;
+            return Outcome::Failed;
         }
         const QSizeF points = pdf.document.pagePointSize(page - 1);
         const double scale = std::min(paper.width() / (points.width() * dotsPerPoint),
@@ -80,16 +86,20 @@ bool PdfPagePrinter::print(const QByteArray &document, QPrinter &printer, QStrin
         const QImage image = pdf.document.render(page - 1, pixels);
         if (image.isNull()) {
             error = QStringLiteral("Page %1 could not be rendered").arg(page);
-            return false;
+            return Outcome::Failed;
         }
         // The painter's origin is the paper's printable corner.
         const QPointF corner((paper.width() - pixels.width()) / 2,
                              (paper.height() - pixels.height()) / 2);
         painter.drawImage(corner, image);
+        if (progress && !progress(page - first + 1, total)) {
+            printer.abort();
+            return Outcome::Stopped;
+        }
     }
     if (!painter.end()) {
         error = QStringLiteral("The printer could not finish the job");
-        return false;
+        return Outcome::Failed;
     }
-    return true;
+    return Outcome::Printed;
 }

@@ -4,12 +4,17 @@
 #include "pdf_page_printer.h"
 
 #include <QApplication>
-#include <QFutureWatcher>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
 #include <QVariantMap>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <atomic>
 #include <cmath>
 
 namespace {
@@ -22,6 +27,74 @@ QString defaultJobName()
 QPageSize a4()
 {
     return QPageSize(QPageSize::A4);
+}
+
+// Printing to a file proposes the job's name as the file's, in the folder the dialog proposes.
+// The dialog offers its own proposal only on some desktops, so its file field is filled here.
+void proposeFileName(QPrintDialog &dialog, const QString &name)
+{
+    auto *field = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    if (!field || name == defaultJobName())
+        return;
+    const QString proposed = field->text();
+    const QString folder = proposed.isEmpty() ? QDir::homePath()
+                           : proposed.endsWith(QLatin1Char('/'))
+                               ? proposed
+                               : QFileInfo(proposed).absolutePath();
+    QString file = name;
+    file.replace(QLatin1Char('/'), QLatin1Char('_'));
+    if (!file.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        file += QStringLiteral(".pdf");
+    field->setText(QDir(folder).filePath(file));
+}
+
+// Counts the printed pages in a dialog with "Cancel" when printing takes more than a moment.
+QProgressDialog *progressDialog(QWidget *parent, std::shared_ptr<std::atomic<bool>> stopped)
+{
+    auto *progress = new QProgressDialog(parent);
+    progress->setWindowTitle(QStringLiteral("Printing"));
+    progress->setLabelText(QStringLiteral("Preparing the pages"));
+    progress->setCancelButtonText(QStringLiteral("Cancel"));
+    progress->setWindowModality(Qt::WindowModal);
+    progress->setAutoClose(false);
+    progress->setAutoReset(false);
+    progress->setMinimumDuration(400);
+    QObject::connect(progress, &QProgressDialog::canceled, progress,
+                     [stopped] { *stopped = true; });
+    return progress;
+}
+
+// Renders and prints the document on a worker thread, a long document taking a while at the
+// printer's resolution, and answers from there.
+void printAccepted(QWidget *window, std::shared_ptr<QPrinter> printer,
+                   std::shared_ptr<engine::MethodResult> answer, QByteArray document)
+{
+    auto stopped = std::make_shared<std::atomic<bool>>(false);
+    const QPointer<QProgressDialog> progress = progressDialog(window, stopped);
+    // The progress dialog is only touched on the UI thread.
+    const auto report = [progress, stopped](int done, int total) {
+        QMetaObject::invokeMethod(qApp, [progress, done, total] {
+            if (!progress)
+                return;
+            progress->setMaximum(total);
+            progress->setLabelText(QStringLiteral("Page %1 of %2").arg(done).arg(total));
+            progress->setValue(done);
+        });
+        return !stopped->load();
+    };
+    (void)QtConcurrent::run([printer, answer, document, progress, report] {
+        QString error;
+        const PdfPagePrinter::Outcome outcome =
+            PdfPagePrinter::print(document, *printer, error, report);
+        QMetaObject::invokeMethod(qApp, [progress] {
+            if (progress)
+                progress->deleteLater();
+        });
+        if (outcome == PdfPagePrinter::Outcome::Failed)
+            answer->error(QStringLiteral("print-failed"), error);
+        else
+            answer->success(outcome == PdfPagePrinter::Outcome::Printed);
+    });
 }
 
 // The page sizes a PDF page, and so any printer's paper, can have: from 3 points to 200 inches.
@@ -113,23 +186,16 @@ void PrintingPlugin::layoutPdf(Job job, std::unique_ptr<engine::MethodResult> re
     auto *dialog = new QPrintDialog(printer.get(), QApplication::activeWindow());
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setWindowTitle(QStringLiteral("Print"));
+    proposeFileName(*dialog, job.name);
     // The result is shared so that the dialog's one answer can hand it on to the print job.
     auto answer = std::shared_ptr<engine::MethodResult>(std::move(result));
     QObject::connect(dialog, &QDialog::finished, dialog,
-                     [printer, answer, document = job.document](int code) {
-                         if (code != QDialog::Accepted) {
+                     [printer, answer, document = job.document,
+                      window = QPointer<QWidget>(dialog->parentWidget())](int code) {
+                         if (code == QDialog::Accepted)
+                             printAccepted(window, printer, answer, document);
+                         else
                              answer->success(false);
-                             return;
-                         }
-                         // Rendering a long document at the printer's resolution takes a while; it
-                         // runs off the UI thread and answers from there.
-                         (void)QtConcurrent::run([printer, answer, document] {
-                             QString error;
-                             if (PdfPagePrinter::print(document, *printer, error))
-                                 answer->success(true);
-                             else
-                                 answer->error(QStringLiteral("print-failed"), error);
-                         });
                      });
     dialog->open();
 }

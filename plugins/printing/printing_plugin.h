@@ -15,9 +15,11 @@
 //   "layoutPdf" {document: PDF bytes, name?: job name (default "Document"),
 //                format?: {width, height} in points (default A4)} → true when printed, false when
 //                the dialog was cancelled.
-// Shows the system print dialog (the CUPS printers and printing to a file) and prints the
-// document's pages rendered at the printer's resolution, each fitted to the paper. The dialog
-// does not block the UI thread; the pages are rendered and printed on a worker thread.
+// Shows the system print dialog (the CUPS printers and printing to a file, proposing the job's
+// name as the file's) and prints the document's pages rendered at the printer's resolution, at
+// most 300 dpi, each fitted to the paper. The dialog does not block the UI thread; the pages are
+// rendered and printed on a worker thread, counted in a progress dialog whose "Cancel" stops the
+// print, which then answers false.
 // Bad arguments answer "invalid-argument", a document that is no PDF "invalid-document".
 class PrintingPlugin
 {

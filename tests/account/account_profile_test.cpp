@@ -1,7 +1,11 @@
+#include "let_time_pass.h"
 #include "account_test_fixture.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 #include "await_task.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -85,13 +89,16 @@ TEST_F(AccountFixture, SignOutWithinTheWaitLeavesThatLoadWithoutEffect)
     const QString email = CloudTestStack::uniqueEmail();
     const FirebaseUser user = createUser(email);
     awaitTask(stack.auth()->signOut());
-    const auto provider = makeProvider(stack, std::chrono::milliseconds(600));
+    // Long enough that the sign-out surely comes within it, even on a loaded machine.
+    constexpr std::chrono::milliseconds loadDelay(2000);
+    const auto provider = makeProvider(stack, loadDelay);
     ASSERT_TRUE(waitUntil([&] { return notifications >= 1; })); // the first event: nobody
 
     ASSERT_EQ(awaitTask(provider->signIn(email, password)), std::nullopt);
     awaitTask(provider->signOut());
     const int afterSignOut = notifications;
-    QTest::qWait(1500);
+    // The cancelled load must do nothing, also once its delay is over: only a pause can show that.
+    letTimePass(loadDelay + std::chrono::milliseconds(500));
 
     EXPECT_EQ(provider->account(), UserAccount());
     EXPECT_EQ(notifications, afterSignOut);
@@ -114,7 +121,8 @@ TEST_F(AccountFixture, SignInSoonAfterSignOutLoadsOnItsOwnEvent)
     const FirebaseUser secondUser = *provider->firebaseUser();
     // The no-user event emptied the profile at once; the new load waits for its own delay.
     EXPECT_TRUE(waitUntil([&] { return provider->account() == UserAccount(); }, 500));
-    QTest::qWait(300);
+    // Nothing loads early: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(300));
     EXPECT_EQ(provider->account(), UserAccount());
 
     ASSERT_TRUE(waitForProfileOf(*provider, second));
@@ -130,16 +138,23 @@ TEST_F(AccountFixture, LoadOfASignedOutUserDoesNotWriteUnderTheNextUser)
     awaitTask(stack.auth()->signOut());
     createUser(first);
     awaitTask(stack.auth()->signOut());
-    const auto provider = makeProvider(stack, std::chrono::milliseconds(2000));
+    constexpr std::chrono::milliseconds loadDelay(3000);
+    const auto provider = makeProvider(stack, loadDelay);
     ASSERT_TRUE(waitUntil([&] { return notifications >= 1; }));
 
+    QElapsedTimer sinceFirstSignIn;
+    sinceFirstSignIn.start();
     ASSERT_EQ(awaitTask(provider->signIn(first, password)), std::nullopt);
-    QTest::qWait(1000);
+    // The sign-out falls within the first user's delay.
+    letTimePass(loadDelay / 3);
     awaitTask(provider->signOut());
     ASSERT_EQ(awaitTask(provider->signIn(second, password)), std::nullopt);
     const QString secondUid = provider->firebaseUser()->uid;
-    // Past the first user's load, well before the second user's.
-    QTest::qWait(1300);
+    // Past the first user's load, well before the second user's: the first user's load must
+    // write nothing, which only a pause can show.
+    letTimePass(std::max(loadDelay + std::chrono::milliseconds(300) -
+                             std::chrono::milliseconds(sinceFirstSignIn.elapsed()),
+                         std::chrono::milliseconds(0)));
 
     EXPECT_EQ(provider->account(), UserAccount());
     EXPECT_FALSE(awaitTask(profileDoc(secondUid).get()).exists);

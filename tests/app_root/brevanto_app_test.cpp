@@ -10,11 +10,13 @@
 #include <brevanto_app.h>
 #include <circular_progress.h>
 #include <home_screen.h>
+#include <key_value_store.h>
 #include <navigation_stack.h>
 #include <snack_bar.h>
 #include <theme.h>
 
 #include <QFile>
+#include <QTemporaryDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -168,7 +170,7 @@ TEST_F(BrevantoAppTest, WithoutTheCloudAppTheGateAndHoldersFailAndTheFailureIsLo
     EXPECT_FALSE(app->holders().isCreated<AccountProvider>());
 }
 
-TEST_F(BrevantoAppTest, AStoreThatStopsTakingWritesIsToldOnceInARedSnackBar)
+TEST_F(BrevantoAppTest, AnEditThatIsNotStoredIsToldEveryTimeInARedSnackBar)
 {
     std::unique_ptr<BrevantoApp> app = makeApp(std::make_shared<FirebaseAuth>(stack.messenger()));
     const std::shared_ptr<SchoolProvider> school = app->holders().read<SchoolProvider>();
@@ -180,16 +182,47 @@ TEST_F(BrevantoAppTest, AStoreThatStopsTakingWritesIsToldOnceInARedSnackBar)
         return awaitTask(catchError(school->updateSchool(School{.name = QString(64 * 1024, letter)}))).error;
     };
 
-    EXPECT_TRUE(failingEdit(QLatin1Char('a')));
+    for (const QChar letter : {QLatin1Char('a'), QLatin1Char('b')}) {
+        EXPECT_TRUE(failingEdit(letter));
+        SnackBar *shown = SnackBar::current(app.get());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->text(), QStringLiteral("Your changes could not be saved: the data file would be larger than "
+                                                "the system allows. They are kept only until Brevanto closes."));
+        EXPECT_EQ(shown->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
+        shown->dismiss();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(app.get()) == nullptr; }, 10000));
+    }
+}
+
+TEST_F(BrevantoAppTest, SavedTimetablesThatCannotBeReadAreToldAtStartInOneRedSnackBarAndALogLine)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("preferences.json"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"slots\":\"[1,\"}");
+    }
+    LogCapture log;
+    auto app = std::make_unique<BrevantoApp>(stack.messenger(), std::make_shared<FirebaseAuth>(stack.messenger()),
+                                             BrevantoAppSettings{.store = std::make_shared<KeyValueStore>(path)});
+    app->resize(1000, 720);
+    app->show();
+    app->holders().read<SchoolProvider>();
+
+    const QString message = QStringLiteral("Your saved timetables could not be read. They were kept as "
+                                           "preferences.json.slots.unreadable; Brevanto started with an empty list.");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(app.get()) != nullptr; }, 20000));
     SnackBar *shown = SnackBar::current(app.get());
     ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text(), QStringLiteral("Your changes could not be saved: the data file would be larger than "
-                                            "the system allows."));
+    EXPECT_EQ(shown->text(), message);
     EXPECT_EQ(shown->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
-
-    // Further edits of the same failing streak add nothing.
+    EXPECT_EQ(log.count(QStringLiteral("[SchoolProvider] Your saved timetables could not be read. They were kept as ") +
+                        path + QStringLiteral(".slots.unreadable;")),
+              1)
+        << log.lines.join(QLatin1Char('|')).toStdString();
+    // Only the one message: nothing queued behind it.
     shown->dismiss();
-    QTest::qWait(50);
-    EXPECT_TRUE(failingEdit(QLatin1Char('b')));
+    QTest::qWait(300); // shows that no second message follows
     EXPECT_EQ(SnackBar::current(app.get()), nullptr);
 }

@@ -1,3 +1,4 @@
+#include "program_environment.h"
 #include "service_process.h"
 #include "window_state.h"
 #include "x11_windows.h"
@@ -31,14 +32,7 @@ protected:
 
     void start(QProcess &process, const QString &program)
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display()));
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent/bus"));
-        environment.insert(QStringLiteral("HOME"), m_home.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_home.filePath(QStringLiteral("data")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), m_home.filePath(QStringLiteral("config")));
-        process.setProcessEnvironment(environment);
+        process.setProcessEnvironment(programEnvironment(display(), m_home.path()));
         process.setWorkingDirectory(QDir::tempPath());
         QObject::connect(&process, &QProcess::readyReadStandardOutput, &process,
                          [this, &process] { output += QString::fromUtf8(process.readAllStandardOutput()); });

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "log_capture.h"
 
 #include <error_hooks.h>
@@ -90,7 +91,9 @@ TEST(ErrorHooksTest, UnawaitedWorkReportsItsUncaughtErrorOnce)
     unawaited(failLater("A KeyDownEvent is dispatched, but the physical key is already pressed"));
     unawaited(answerLater());
     EXPECT_TRUE(log.lines.isEmpty()) << "nothing is reported before the work ends";
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !log.lines.isEmpty(); }, 5000));
+    // The ignored error and the answer must add nothing: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(200));
     ASSERT_EQ(log.lines.size(), 1) << log.lines.join(QLatin1Char('|')).toStdString();
     EXPECT_TRUE(log.lines[0].startsWith(QStringLiteral("[ZoneError] the upload failed\n#0 ")));
 }

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "auth_screen_fixture.h"
 #include "probe_auth_server.h"
 #include "widget_checks.h"
@@ -83,7 +84,8 @@ TEST_P(AuthScreenValidation, ShowsTheMessagesAndSendsOnlyAValidForm)
     EXPECT_EQ(errorOf("passwordField"), QString::fromUtf8(row.passwordError));
     EXPECT_EQ(errorOf("confirmPasswordField"), QString::fromUtf8(row.confirmationError));
     if (!row.sentMethod) {
-        QTest::qWait(300);
+        // An invalid form sends nothing, not even later: only a pause can show that.
+        letTimePass(std::chrono::milliseconds(300));
         EXPECT_TRUE(server->requests().isEmpty());
         EXPECT_FALSE(messageShown());
         return;
@@ -304,7 +306,8 @@ TEST_F(AuthScreenForm, ReturnInAFieldSubmitsTheFormOnceAsTheButtonWould)
 
     // The button is disabled while the sign-in runs, and so is the key.
     QTest::keyClick(field("emailField"), Qt::Key_Enter, Qt::KeypadModifier);
-    QTest::qWait(200);
+    // No second request may follow: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(200));
     EXPECT_EQ(server->requests().size(), 1);
     server->dropHeld();
     ASSERT_TRUE(waitUntil([&] { return !provider->isLoading(); }, 5000));
@@ -316,7 +319,8 @@ TEST_F(AuthScreenForm, ReturnInAnInvalidFormShowsTheMessagesAndSendsNothing)
     type("emailField", QStringLiteral("ada"));
     pressIn(field("emailField"), Qt::Key_Return);
     EXPECT_EQ(errorOf("emailField"), QStringLiteral("Enter a valid email"));
-    QTest::qWait(200);
+    // Nothing is sent, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(200));
     EXPECT_TRUE(server->requests().isEmpty());
 }
 
@@ -328,7 +332,8 @@ TEST_F(AuthScreenForm, ReturnOnAFocusedLinkFollowsTheLinkInsteadOfSubmitting)
     EXPECT_EQ(screen->mode(), Mode::register_);
     // The link has gone with its mode; the keyboard goes on in the form's first field.
     EXPECT_EQ(QApplication::focusWidget(), field("nameField"));
-    QTest::qWait(200);
+    // Return on the link sends nothing, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(200));
     EXPECT_TRUE(server->requests().isEmpty());
 
     pressIn(child<QPushButton>("backToSignInLink"), Qt::Key_Return);
@@ -358,9 +363,10 @@ TEST_F(AuthScreenForm, NothingIsCutOffInANarrowWindow)
         screen->setParent(&window);
         screen->setGeometry(0, 0, width, 700);
         window.show();
-        QTest::qWait(20);
         const auto *scroll = screen->findChild<QScrollArea *>();
         ASSERT_NE(scroll, nullptr);
+        // The layout settles over a few turns of the event loop.
+        static_cast<void>(QTest::qWaitFor([&] { return widgetChecks::cutOff(scroll, screen).isEmpty(); }, 5000));
         EXPECT_EQ(widgetChecks::cutOff(scroll, screen).join(QStringLiteral(", ")).toStdString(), "")
             << width;
         screen->setParent(nullptr);

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "event_channel.h"
 
 #include <QTest>
@@ -74,7 +75,8 @@ TEST_F(EventChannelTest, DeliversEventsInOrderThenTheErrorAndCancels)
     ASSERT_TRUE(QTest::qWaitFor([this] { return !plugin.cancelledWith.isEmpty(); }, 2000));
     EXPECT_EQ(plugin.cancelledWith, QVariantList{qint64(3)});
     EXPECT_FALSE(plugin.sinks.front()->isActive());
-    QTest::qWait(20);
+    // The event sent after the cancel must never arrive: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(20));
     EXPECT_EQ(events.size(), 3);
 }
 

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "messenger.h"
 #include "method_codec.h"
 
@@ -169,7 +170,8 @@ TEST_F(MessengerTest, KeepsOnlyTheFirstOfTwoAnswers)
     QVariantList answers;
     messenger.send(QStringLiteral("test/twice"), 1, [&answers](const QVariant &reply) { answers.append(reply); });
     ASSERT_TRUE(QTest::qWaitFor([&answers] { return !answers.isEmpty(); }, 2000));
-    QTest::qWait(50);
+    // The second answer must never arrive: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(50));
     EXPECT_EQ(answers, QVariantList{QStringLiteral("first")});
 }
 

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include <app_module_context.h>
 #include <view_controller.h>
 
@@ -74,7 +75,8 @@ TEST(ViewControllerTest, WithoutARunnableModuleThereIsNoEngineAndNoView)
         controller.forceRedraw();
         QResizeEvent resize(QSize(10, 10), QSize(5, 5));
         EXPECT_EQ(controller.handleTopLevelWindowEvent(nullptr, &resize), std::nullopt) << c.name;
-        QTest::qWait(20);
+        // No frame ever comes without an engine: only a pause can show that.
+        letTimePass(std::chrono::milliseconds(20));
         EXPECT_FALSE(called) << c.name;
     }
 }
@@ -135,7 +137,8 @@ TEST(ViewControllerTest, NextFrameCallbackRunsOnceAfterTheFirstFrameWithContent)
     controller.forceRedraw();
     ASSERT_TRUE(QTest::qWaitFor([&] { return controller.view()->framesProduced() > framesBefore; }, 2000));
     controller.forceRedraw();
-    QTest::qWait(50);
+    // A second frame must not run the callback again: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(50));
     EXPECT_EQ(calls, 1);
 
     // A callback set later waits for the next frame and also runs once.
@@ -144,7 +147,8 @@ TEST(ViewControllerTest, NextFrameCallbackRunsOnceAfterTheFirstFrameWithContent)
     controller.forceRedraw();
     ASSERT_TRUE(QTest::qWaitFor([&] { return laterCalls > 0; }, 2000));
     controller.forceRedraw();
-    QTest::qWait(50);
+    // As above: no second call.
+    letTimePass(std::chrono::milliseconds(50));
     EXPECT_EQ(laterCalls, 1);
     EXPECT_EQ(calls, 1);
 }

@@ -62,7 +62,10 @@ inline SchoolData school(int classCount, int days, int periods, int teachersPerS
     data.school.timetableName = QStringLiteral("Autumn term");
     data.school.numberOfDays = days;
     data.school.periodsPerDay = periods;
-    data.school.dayNames = allDays.mid(0, days);
+    data.school.dayNames.clear();
+    for (int d = 0; d < days; ++d)
+        data.school.dayNames.append(d < allDays.size() ? allDays[d]
+                                                       : QStringLiteral("Day %1").arg(d + 1));
     for (int s = 0; s < subjectNames.size(); ++s) {
         data.subjects.append(Subject{
             .id = QStringLiteral("subject-%1").arg(s), .name = subjectNames[s], .colorIndex = s});
@@ -99,6 +102,12 @@ inline SchoolData smallSchool()
 inline SchoolData largeSchool()
 {
     return school(60, 6, 10, 5);
+}
+
+// The most a school may hold: 300 classes in a week of 33 days of eight periods.
+inline SchoolData hugeSchool()
+{
+    return school(300, 33, 8, 5);
 }
 
 } // namespace export_fixtures

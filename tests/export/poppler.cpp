@@ -74,4 +74,20 @@ QList<QImage> render(const QByteArray &pdf, int dpi)
     return pages;
 }
 
+QList<QSize> imageSizes(const QByteArray &pdf)
+{
+    QTemporaryDir folder;
+    const QString text = QString::fromUtf8(
+        run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), writeDocument(folder, pdf)}));
+    // After two heading lines, one line per image: page, number, type, width, height, ...
+    QList<QSize> sizes;
+    const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (qsizetype i = 2; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].simplified().split(QLatin1Char(' '));
+        if (fields.size() > 4)
+            sizes.append(QSize(fields[3].toInt(), fields[4].toInt()));
+    }
+    return sizes;
+}
+
 } // namespace poppler

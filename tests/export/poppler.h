@@ -21,4 +21,6 @@ struct Info
 Info info(const QByteArray &pdf);
 // Every page rendered at `dpi`.
 QList<QImage> render(const QByteArray &pdf, int dpi);
+// The pixel size of every image the document holds, in the order of its pages.
+QList<QSize> imageSizes(const QByteArray &pdf);
 } // namespace poppler

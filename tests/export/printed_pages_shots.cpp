@@ -1,18 +1,24 @@
 // Prints the class, teacher and full timetables of a small and of a large school through the
 // export service and writes each PDF, and its pages as PNG files rendered by poppler, into the
-// folder given as the first argument (default /tmp), for looking at the printed pages by eye.
+// folder given as the first argument (default /tmp), for looking at the printed pages by eye;
+// then a window as it shows the progress of printing the largest school.
 
 #include "await_task.h"
 #include "export_fixtures.h"
 #include "print_recorder.h"
 
 #include <app_theme.h>
+#include <modal_dialog.h>
+#include <platform_binding.h>
 #include <timetable_export_service.h>
+#include <widget_shots.h>
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QTest>
 
 #include <cstdio>
 
@@ -58,5 +64,26 @@ int main(int argc, char **argv)
     awaitTask(TimetableExportService::printFullTimetable(large.pairs(), large.school,
                                                          large.subjects, large.teachers));
     save(printer.lastDocument(), dir, QStringLiteral("print_full_large"));
+    const SchoolData longWeek = export_fixtures::school(12, 33, 6, 3);
+    awaitTask(TimetableExportService::printFullTimetable(longWeek.pairs(), longWeek.school,
+                                                         longWeek.subjects, longWeek.teachers));
+    save(printer.lastDocument(), dir, QStringLiteral("print_full_33_days"));
+
+    QWidget window;
+    window.resize(1280, 720);
+    window.setWindowTitle(QStringLiteral("Brevanto"));
+    window.show();
+    PlatformBinding::bind(&printer.messenger(), &window);
+    const SchoolData huge = export_fixtures::hugeSchool();
+    QCoro::Task<> printing = TimetableExportService::printFullTimetable(
+        huge.pairs(), huge.school, huge.subjects, huge.teachers);
+    const auto pageShown = [&window] {
+        const auto *label = window.findChild<QLabel *>(QStringLiteral("printProgressText"));
+        return label && label->isVisible() && label->text().startsWith(QStringLiteral("Page ")) &&
+               !label->text().startsWith(QStringLiteral("Page 0 "));
+    };
+    if (QTest::qWaitFor(pageShown, 60000))
+        widget_shots::save(&window, dir, QStringLiteral("print_progress"), "PrintedPagesShots");
+    awaitTask(std::move(printing));
     return 0;
 }

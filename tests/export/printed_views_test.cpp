@@ -9,19 +9,10 @@ namespace {
 
 using export_fixtures::SchoolData;
 
-const PrintedTable *tableOf(const QWidget &view)
-{
-    for (const QWidget *child : view.findChildren<QWidget *>()) {
-        if (const auto *table = dynamic_cast<const PrintedTable *>(child))
-            return table;
-    }
-    return nullptr;
-}
-
-QList<QStringList> rows(const QWidget &view)
+QList<QStringList> rows(const PrintedSheet &view)
 {
     QList<QStringList> texts;
-    const PrintedTable *table = tableOf(view);
+    const PrintedTable *table = view.table();
     for (int row = 0; table && row < table->rowCount(); ++row)
         texts.append(table->rowTexts(row));
     return texts;
@@ -60,7 +51,7 @@ TEST(PrintedViewsTest, TheClassTableShowsEveryCellAsItIsKnown)
         PrintedViews::classView(data.school, data.classes[0], lookups, data.timetables[0]);
     const QString maths = data.subjects[0].name;
     const QString teacher = data.teachers[0].name;
-    EXPECT_EQ(rows(*view),
+    EXPECT_EQ(rows(view),
               (QList<QStringList>{
                   {QStringLiteral("Period"), QStringLiteral("Mon"), QStringLiteral("Day 2")},
                   {QStringLiteral("P1"), maths + QLatin1Char('\n') + teacher, maths},
@@ -79,21 +70,21 @@ TEST(PrintedViewsTest, TheFullTableHasABandPerPeriodAndARowPerClass)
     const QString a = data.classes[0].name;
     const QString b = data.classes[1].name;
     // Only the named day has a column; the teacher's line is there even when empty.
-    EXPECT_EQ(rows(*view), (QList<QStringList>{
-                               {QStringLiteral("Class"), QStringLiteral("Mon")},
-                               {QStringLiteral("Period 1"), QString()},
-                               {a, maths + QLatin1Char('\n') + teacher},
-                               {b, data.subjects[1].name + QLatin1Char('\n') + teacher},
-                               {QStringLiteral("Period 2"), QString()},
-                               {a, QStringLiteral("—")},
-                               {b, QString()},
-                               {QStringLiteral("Period 3"), QString()},
-                               {a, QStringLiteral("?\n") + teacher},
-                               {b, QString()},
-                           }));
+    EXPECT_EQ(rows(view), (QList<QStringList>{
+                              {QStringLiteral("Class"), QStringLiteral("Mon")},
+                              {QStringLiteral("Period 1"), QString()},
+                              {a, maths + QLatin1Char('\n') + teacher},
+                              {b, data.subjects[1].name + QLatin1Char('\n') + teacher},
+                              {QStringLiteral("Period 2"), QString()},
+                              {a, QStringLiteral("—")},
+                              {b, QString()},
+                              {QStringLiteral("Period 3"), QString()},
+                              {a, QStringLiteral("?\n") + teacher},
+                              {b, QString()},
+                          }));
 
     const auto empty = PrintedViews::fullView({}, data.school, lookups);
-    EXPECT_EQ(rows(*empty).size(), 1 + data.school.periodsPerDay);
+    EXPECT_EQ(rows(empty).size(), 1 + data.school.periodsPerDay);
 }
 
 TEST(PrintedViewsTest, ZeroPeriodsLeaveOnlyTheHeaderRows)
@@ -102,11 +93,11 @@ TEST(PrintedViewsTest, ZeroPeriodsLeaveOnlyTheHeaderRows)
     data.school.periodsPerDay = 0;
     const TimetableLookups lookups(data.subjects, data.teachers);
     EXPECT_EQ(
-        rows(*PrintedViews::classView(data.school, data.classes[0], lookups, data.timetables[0]))
+        rows(PrintedViews::classView(data.school, data.classes[0], lookups, data.timetables[0]))
             .size(),
         1);
-    EXPECT_EQ(rows(*PrintedViews::fullView(data.pairs(), data.school, lookups)).size(), 1);
-    EXPECT_EQ(rows(*PrintedViews::teacherView(data.school, data.teachers[0], {})).size(), 1);
+    EXPECT_EQ(rows(PrintedViews::fullView(data.pairs(), data.school, lookups)).size(), 1);
+    EXPECT_EQ(rows(PrintedViews::teacherView(data.school, data.teachers[0], {})).size(), 1);
 }
 
 TEST(PrintedViewsTest, TheTeacherWeekTakesTheLaterClassAndSkipsUnknownOnes)
@@ -133,7 +124,7 @@ TEST(PrintedViewsTest, TheTeacherWeekTakesTheLaterClassAndSkipsUnknownOnes)
 
     const auto view = PrintedViews::teacherView(data.school, data.teachers[0], week);
     EXPECT_EQ(
-        rows(*view),
+        rows(view),
         (QList<QStringList>{
             {QStringLiteral("Per."), QStringLiteral("Mon"), QStringLiteral("Tue")},
             {QStringLiteral("P1"), data.subjects[1].name + QLatin1Char('\n') + data.classes[1].name,

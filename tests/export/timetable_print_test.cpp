@@ -4,6 +4,7 @@
 #include "print_recorder.h"
 
 #include <printed_document.h>
+#include <printed_sheet.h>
 #include <printed_views.h>
 #include <screenshot_controller.h>
 #include <timetable_export_service.h>
@@ -89,7 +90,9 @@ TEST_F(TimetablePrintTest, AClassPrintsOnOneA4LandscapePageInsideTheMargins)
 
     ASSERT_EQ(printer.requests.size(), 1);
     const QVariantMap request = printer.requests[0];
-    EXPECT_EQ(request.value(QStringLiteral("name")).toString(), QStringLiteral("Document"));
+    // Printing to a file proposes the name the class's workbook has, as a PDF file.
+    EXPECT_EQ(request.value(QStringLiteral("name")).toString(),
+              QStringLiteral("Riverside_Secondary_School_Grade_7A.pdf"));
     const QVariantMap format = request.value(QStringLiteral("format")).toMap();
     EXPECT_NEAR(format.value(QStringLiteral("width")).toDouble(), 595.28, 0.01);
     EXPECT_NEAR(format.value(QStringLiteral("height")).toDouble(), 841.89, 0.01);
@@ -111,11 +114,13 @@ TEST_F(TimetablePrintTest, AClassPrintsOnOneA4LandscapePageInsideTheMargins)
     const TimetableLookups lookups(data.subjects, data.teachers);
     const CapturedView view(
         PrintedViews::classView(data.school, data.classes[0], lookups, data.timetables[0]),
-        QSize(1280, 720), 2.0);
+        QSize(1280, 720), 2.0, PrintedDocument::smallestTextPixels(1280));
     const double scale = kContent.width() / 1280.0;
     const QPointF corner(kMargin, kMargin + (kContent.height() - 720 * scale) / 2);
-    const QRectF table(corner + QPointF(30, view.cutLines().first()) * scale,
-                       corner + QPointF(1250, view.cutLines().last()) * scale);
+    const int tableTop = view.repeatedHeader().top();
+    const int tableBottom = tableTop + view.sheet().table()->height();
+    const QRectF table(corner + QPointF(30, tableTop) * scale,
+                       corner + QPointF(1250, tableBottom) * scale);
     const QRectF found = inkBox(pages[0], 0xD0);
     const double point = 72.0 / kRuleDpi;
     EXPECT_NEAR(found.left() * point, table.left(), 1.5 * point);
@@ -136,14 +141,15 @@ TEST_F(TimetablePrintTest, AFullSchoolContinuesOnFurtherPagesWithEveryRowWhole)
     EXPECT_EQ(info.pageSize, kA4Landscape);
 
     // Every page's rows are closed by a rule above and below, so a page shows one row fewer
-    // than it has rules; a row cut by a page edge would lose both and go uncounted.
+    // than it has rules; a row cut by a page edge would lose both and go uncounted. Each
+    // continued page repeats the header row.
     const QList<QImage> pages = poppler::render(pdf, kDarkRuleDpi);
     ASSERT_EQ(pages.size(), info.pages);
     int rows = 0;
     for (const QImage &page : pages)
         rows += ruleCount(page) - 1;
     const int periods = static_cast<int>(data.school.periodsPerDay);
-    EXPECT_EQ(rows, 1 + periods * (1 + static_cast<int>(data.classes.size())));
+    EXPECT_EQ(rows, 1 + periods * (1 + static_cast<int>(data.classes.size())) + info.pages - 1);
 
     // The pages are printed at the content area's full width, a continued one from its top
     // edge, where its first rule stands, and none beyond the bottom margin.
@@ -158,6 +164,132 @@ TEST_F(TimetablePrintTest, AFullSchoolContinuesOnFurtherPagesWithEveryRowWhole)
             << "page " << page + 1;
         if (page > 0) {
             EXPECT_NEAR(found.top() * point, kMargin, 1.5 * point) << "page " << page + 1;
+            // Below the top rule, the header row's navy.
+            const QRgb header = pages[page].pixel(static_cast<int>(found.left()) + 3,
+                                                  static_cast<int>(found.top()) + 4);
+            EXPECT_GT(qBlue(header), qRed(header) + 60) << "page " << page + 1;
+            EXPECT_LT(qGray(header), 0x60) << "page " << page + 1;
         }
     }
+}
+
+namespace {
+
+struct WindowShape
+{
+    const char *name;
+    QSize size;
+};
+
+const WindowShape kWindowShapes[] = {
+    {"800x600", {800, 600}},
+    {"1024x768", {1024, 768}},
+    {"1280x1024", {1280, 1024}},
+    {"1600x1200", {1600, 1200}},
+    {"half screen 960x1040", {960, 1040}},
+    {"480 wide", {480, 800}},
+    {"1280x720", {1280, 720}},
+};
+
+// Checks the printed document of `view` as laid out for `window`: a view that fits on one page
+// at the window's width is one page; otherwise every page shows table rows, no page is blank or
+// holds only what follows the table, and each row is printed once, a continued page repeating
+// the header row.
+void expectPagesTheRowsNeed(const QByteArray &pdf, const CapturedView &view, int tableRows, int dpi,
+                            const std::string &what)
+{
+    const poppler::Info info = poppler::info(pdf);
+    const double capacity = kContent.height() * view.logicalSize().width() / kContent.width();
+    if (view.contentBottom() <= capacity)
+        EXPECT_EQ(info.pages, 1) << what;
+    else
+        EXPECT_GT(info.pages, 1) << what;
+    const QList<QImage> pages = poppler::render(pdf, dpi);
+    ASSERT_EQ(pages.size(), info.pages) << what;
+    int rows = 0;
+    for (qsizetype page = 0; page < pages.size(); ++page) {
+        const int rules = ruleCount(pages[page]);
+        EXPECT_GE(rules, 2) << what << ", page " << page + 1;
+        rows += rules - 1;
+    }
+    EXPECT_EQ(rows, tableRows + info.pages - 1) << what;
+}
+
+} // namespace
+
+TEST_F(TimetablePrintTest, AtEveryWindowShapeThePagesAreThoseTheRowsNeed)
+{
+    const SchoolData twoClasses = export_fixtures::school(2, 5, 6, 1);
+    const SchoolData sixPeriods = export_fixtures::school(1, 5, 6, 2);
+    const TimetableLookups twoLookups(twoClasses.subjects, twoClasses.teachers);
+    const TimetableLookups sixLookups(sixPeriods.subjects, sixPeriods.teachers);
+    for (const WindowShape &shape : kWindowShapes) {
+        PrintRecorder window(shape.size);
+        const int width = shape.size.width();
+        const int floor = PrintedDocument::smallestTextPixels(width);
+
+        awaitTask(TimetableExportService::printFullTimetable(
+            twoClasses.pairs(), twoClasses.school, twoClasses.subjects, twoClasses.teachers));
+        const CapturedView full(
+            PrintedViews::fullView(twoClasses.pairs(), twoClasses.school, twoLookups), shape.size,
+            2.0, floor);
+        expectPagesTheRowsNeed(window.lastDocument(), full, 1 + 6 * 3, kDarkRuleDpi,
+                               std::string("full print at ") + shape.name);
+
+        awaitTask(TimetableExportService::printTimetable(sixPeriods.school, sixPeriods.classes[0],
+                                                         sixPeriods.subjects, sixPeriods.teachers,
+                                                         sixPeriods.timetables[0]));
+        const CapturedView single(PrintedViews::classView(sixPeriods.school, sixPeriods.classes[0],
+                                                          sixLookups, sixPeriods.timetables[0]),
+                                  shape.size, 2.0, floor);
+        expectPagesTheRowsNeed(window.lastDocument(), single, 1 + 6, kRuleDpi,
+                               std::string("class print at ") + shape.name);
+    }
+}
+
+TEST_F(TimetablePrintTest, AContinuedPageNeverEndsWithAPeriodBand)
+{
+    const SchoolData data = export_fixtures::largeSchool();
+    const TimetableLookups lookups(data.subjects, data.teachers);
+    for (const WindowShape &shape : kWindowShapes) {
+        const CapturedView view(PrintedViews::fullView(data.pairs(), data.school, lookups),
+                                shape.size, 2.0,
+                                PrintedDocument::smallestTextPixels(shape.size.width()));
+        const PrintedTable &table = *view.sheet().table();
+        const int tableTop = view.repeatedHeader().top();
+        const QList<PrintedDocument::Page> pages = PrintedDocument::layOutPages(view);
+        ASSERT_GT(pages.size(), 1) << shape.name;
+        for (qsizetype page = 0; page + 1 < pages.size(); ++page) {
+            // The page's last part ends one pixel below the cut: the rule that closes it.
+            const int cut = pages[page].sources.last().bottom() - tableTop;
+            const auto edge = std::find(table.rowEdges().begin(), table.rowEdges().end(), cut);
+            ASSERT_NE(edge, table.rowEdges().end()) << shape.name << ", page " << page + 1;
+            const int lastRow = static_cast<int>(edge - table.rowEdges().begin()) - 1;
+            EXPECT_EQ(table.rowKind(lastRow), PrintedTable::RowKind::Body)
+                << shape.name << ", page " << page + 1;
+            // The next page opens with the header rows, then carries on from the cut.
+            EXPECT_EQ(pages[page + 1].sources.first(), view.repeatedHeader()) << shape.name;
+            EXPECT_EQ(pages[page + 1].sources.last().top(), cut + tableTop) << shape.name;
+        }
+    }
+}
+
+TEST_F(TimetablePrintTest, EachPrintProposesAFileNamedAfterItsView)
+{
+    SchoolData data = export_fixtures::school(2, 5, 6, 1);
+    data.school.name = QStringLiteral("St. Mary's High");
+    data.classes[0].name = QStringLiteral("Year 7/B");
+    data.teachers[0].name = QStringLiteral("Ms Ann Lee");
+    awaitTask(TimetableExportService::printTimetable(data.school, data.classes[0], data.subjects,
+                                                     data.teachers, data.timetables[0]));
+    awaitTask(TimetableExportService::printTeacherTimetable(
+        data.classes, data.school, data.subjects, data.teachers[0], data.timetables));
+    awaitTask(TimetableExportService::printFullTimetable(data.pairs(), data.school, data.subjects,
+                                                         data.teachers));
+    ASSERT_EQ(printer.requests.size(), 3);
+    const QStringList expected{QStringLiteral("St__Mary_s_High_Year_7_B.pdf"),
+                               QStringLiteral("St__Mary_s_High_Ms_Ann_Lee.pdf"),
+                               QStringLiteral("St__Mary_s_High_Full_Timetable.pdf")};
+    for (qsizetype i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(printer.requests[i].value(QStringLiteral("name")).toString(), expected[i]);
 }

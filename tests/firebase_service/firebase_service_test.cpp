@@ -1,6 +1,7 @@
 #include "await_task.h"
 #include "firebase_service.h"
 #include "firestore_emulator_test.h"
+#include "nested_json.h"
 #include "platform_exception.h"
 
 #include <QDateTime>
@@ -77,6 +78,20 @@ TEST_F(FirebaseServiceTest, SavedSlotsComeBackNewestFirstAndAnUnreadableOneIsSki
     EXPECT_EQ(slots[1], older);
 }
 
+TEST_F(FirebaseServiceTest, ASlotDocumentWithDeeplyNestedTextIsSkipped)
+{
+    const TimetableSlot kept = slot(QStringLiteral("kept"), QStringLiteral("Kept"), QDateTime(QDate(2025, 2, 1), QTime(9, 0)));
+    awaitTask(service->saveSlot(uid, kept));
+    const std::string deep = nestedObjectsText(50000);
+    QVariantMap deepSchool = slot(QStringLiteral("deep"), QStringLiteral("Deep"), QDateTime::currentDateTime()).toFirestore();
+    deepSchool.insert(QStringLiteral("school"), QString::fromStdString(R"({"name":"Deep","extra":)" + deep + "}"));
+    awaitTask(userDoc().collection(QStringLiteral("slots")).doc(QStringLiteral("deep")).set(deepSchool));
+
+    const QList<TimetableSlot> slots = awaitTask(service->loadSlots(uid));
+    ASSERT_EQ(slots.size(), 1);
+    EXPECT_EQ(slots[0], kept);
+}
+
 TEST_F(FirebaseServiceTest, SlotDocumentsHoldTheirFieldsAsTexts)
 {
     const TimetableSlot saved = slot(QStringLiteral("s"), QStringLiteral("Term"), QDateTime(QDate(2025, 3, 1), QTime(9, 0)));
@@ -143,6 +158,11 @@ struct OlderCase
     qsizetype teachers = 0;
     QString timetableClass; // the class id of the single timetable read, when one is
 };
+
+void PrintTo(const OlderCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class FirebaseServiceOlderDataTest : public FirebaseServiceTest, public ::testing::WithParamInterface<OlderCase>
 {
@@ -246,6 +266,11 @@ struct ProfileCase
     std::optional<QVariantMap> document; // none: no user document
     std::optional<UserAccount> expected;
 };
+
+void PrintTo(const ProfileCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class FirebaseServiceProfileTest : public FirebaseServiceTest, public ::testing::WithParamInterface<ProfileCase>
 {

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "home_screen_fixture.h"
 
 #include "circular_progress.h"
@@ -90,6 +91,60 @@ TEST_F(HomeScreenGenerationTest, GeneratorErrorShowsTheRedMessageAndLeavesNoSect
     EXPECT_EQ(child<QWidget>(QStringLiteral("teacherTimetablesSection")), nullptr);
 }
 
+// Green only when every period found a cell; otherwise orange with the exact figures.
+struct PlacementCase
+{
+    const char *name;
+    std::int64_t days;
+    std::int64_t periodsPerDay;
+    std::int64_t annIn7A;
+    std::int64_t annIn7B;
+    const char *message;
+    QRgb colour;
+};
+
+class HomeScreenPlacementTest : public HomeScreenFixture,
+                                public ::testing::WithParamInterface<PlacementCase>
+{
+};
+
+TEST_P(HomeScreenPlacementTest, TheMessageSaysWhetherEveryPeriodWasPlaced)
+{
+    const PlacementCase &c = GetParam();
+    nameSchool(QStringLiteral("Hill School"), c.days, c.periodsPerDay);
+    const QString maths = addSubject(QStringLiteral("Maths"));
+    const QString ann = addTeacher(QStringLiteral("Ann"), {maths});
+    addClass(QStringLiteral("7A"), {{maths, {{ann, c.annIn7A}}}});
+    addClass(QStringLiteral("7B"), {{maths, {{ann, c.annIn7B}}}});
+
+    click(generateButton());
+    SnackBar *bar = waitForSnackBar();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->text(), QString::fromUtf8(c.message));
+    EXPECT_EQ(bar->backgroundColor(), theme::color(c.colour));
+    EXPECT_EQ(bar->duration(), std::chrono::milliseconds(4000));
+    // The periods that were placed are shown all the same.
+    EXPECT_EQ(tiles(QStringLiteral("classTile")).size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Weeks, HomeScreenPlacementTest,
+    ::testing::Values(
+        PlacementCase{"Complete", 5, 8, 5, 2, "Timetable generated successfully!",
+                      theme::successGreen},
+        // One day of 18 periods: Ann fills all of 7A's with 18 of its 20, which leaves her no
+        // cell for 7B's 10.
+        PlacementCase{"OneDayWeek", 1, 18, 20, 10,
+                      "Timetable generated: 12 of 30 periods could not be placed.",
+                      theme::partialOrange},
+        // Ann has eight cells: five go to 7A, three are left for 7B.
+        PlacementCase{"TeacherBusyElsewhere", 1, 8, 5, 5,
+                      "Timetable generated: 2 of 10 periods could not be placed.",
+                      theme::partialOrange}),
+    [](const ::testing::TestParamInfo<PlacementCase> &info) {
+        return std::string(info.param.name);
+    });
+
 TEST_F(HomeScreenGenerationTest, ListsClassAndTeacherTimetablesWithTheirTexts)
 {
     describeSchool();
@@ -175,7 +230,8 @@ TEST_F(HomeScreenGenerationTest, NoMessageWhenTheScreenIsGoneBeforeTheGeneration
 
     screen.reset();
     ASSERT_TRUE(QTest::qWaitFor([this] { return !provider->isGenerating(); }, waitLimitMs));
-    QTest::qWait(50);
+    // No message may follow for the screen that is gone: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(50));
 
     EXPECT_EQ(SnackBar::current(&window), nullptr);
     EXPECT_EQ(provider->timetables().size(), 2);

@@ -59,11 +59,12 @@ TEST_P(HomeScreenWidthTest, NothingIsCutOffAtThisWidth)
     screen->setParent(&window);
     screen->setGeometry(0, 0, GetParam(), 900);
     window.show();
-    QTest::qWait(20);
     ASSERT_EQ(screen->width(), GetParam());
 
     auto *scroll = child<QScrollArea>(QStringLiteral("homeScroll"));
     ASSERT_NE(scroll, nullptr);
+    // The layout settles over a few turns of the event loop.
+    static_cast<void>(QTest::qWaitFor([&] { return widgetChecks::cutOff(scroll, screen.get()).isEmpty(); }, 5000));
     EXPECT_EQ(widgetChecks::cutOff(scroll, screen.get()).join(QStringLiteral(", ")).toStdString(),
               "");
     EXPECT_GT(scroll->widget()->findChildren<HomeTimetableTile *>().size(), 2);
@@ -79,5 +80,63 @@ INSTANTIATE_TEST_SUITE_P(Widths, HomeScreenWidthTest, ::testing::Values(400, 360
                          [](const ::testing::TestParamInfo<int> &info) {
                              return std::to_string(info.param) + "px";
                          });
+
+} // namespace
+
+namespace {
+
+// One word of 300 letters: nothing can wrap it.
+QString longName(const QString &start)
+{
+    QString name = start;
+    while (name.size() < 300)
+        name += QStringLiteral("Montgomery");
+    return name.left(300);
+}
+
+TEST_F(HomeScreenLayoutTest, LongNamesAreCutAndNeverWidenThePage)
+{
+    const QString school = longName(QStringLiteral("School"));
+    const QString teacher = longName(QStringLiteral("Teacher"));
+    const QString schoolClass = longName(QStringLiteral("Class"));
+    nameSchool(school);
+    const QString maths = addSubject(longName(QStringLiteral("Subject")));
+    const QString ann = addTeacher(teacher, {maths});
+    addClass(schoolClass, {{maths, {{ann, 4}}}});
+    click(generateButton());
+    ASSERT_NE(waitForSnackBar(), nullptr);
+    SnackBar::current(screen.get())->dismiss();
+    ASSERT_TRUE(QTest::qWaitFor([this] {
+        auto *section = child<QWidget>(QStringLiteral("teacherTimetablesSection"));
+        return section && section->isVisible();
+    }));
+
+    // As in the app's window of 800 by 600.
+    QWidget window;
+    window.resize(800, 600);
+    screen->setParent(&window);
+    screen->setGeometry(0, 0, 800, 600);
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(widgetChecks::pastRightEdge(screen.get(), screen.get(), screen->rect())
+                  .join(QStringLiteral(", "))
+                  .toStdString(),
+              "");
+    auto *scroll = child<QScrollArea>(QStringLiteral("homeScroll"));
+    EXPECT_EQ(scroll->horizontalScrollBar()->maximum(), 0);
+
+    // Each long name shows cut, with the whole of it in the tooltip.
+    QStringList names = {school, teacher, schoolClass};
+    for (QLabel *label : screen->findChildren<QLabel *>()) {
+        if (!label->isVisible() || !label->text().endsWith(QChar(0x2026)))
+            continue;
+        names.removeAll(label->toolTip());
+    }
+    EXPECT_TRUE(names.isEmpty()) << names.size() << " names not shown cut with a tooltip";
+    EXPECT_EQ(header()->title(), school);
+    screen->setParent(nullptr);
+}
 
 } // namespace

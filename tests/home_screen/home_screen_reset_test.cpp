@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "home_screen_fixture.h"
 
 #include "confirmation_dialog.h"
@@ -54,9 +55,20 @@ TEST_P(HomeScreenResetTest, OnlyTheConfirmingButtonClearsTheSchool)
     // The answer and the reset's save settle over a few turns of the event loop.
     EXPECT_TRUE(QTest::qWaitFor(
         [this] { return screen->findChild<ConfirmationDialog *>() == nullptr; }, waitLimitMs));
-    QTest::qWait(50);
+    const auto storedSlots = [this] {
+        const KeyValueStore reread(dir.filePath(QStringLiteral("store.json")));
+        return TimetableSlot::listFromJson(
+            reread.getString(QStringLiteral("slots")).value_or(QString()));
+    };
 
     if (GetParam().clears) {
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] {
+                const QList<TimetableSlot> stored = storedSlots();
+                return header()->title() == QStringLiteral("Welcome!") && stored.size() == 1 &&
+                       stored[0].school.name.isEmpty();
+            },
+            waitLimitMs));
         EXPECT_EQ(header()->title(), QStringLiteral("Welcome!"));
         EXPECT_EQ(header()->progressText(),
                   QStringLiteral("Setup progress: 0 / 4 steps completed"));
@@ -69,13 +81,13 @@ TEST_P(HomeScreenResetTest, OnlyTheConfirmingButtonClearsTheSchool)
         EXPECT_EQ(header()->slotName(), QStringLiteral("Hill School"));
         EXPECT_TRUE(provider->classes().isEmpty());
         // What the store holds is the emptied school too.
-        const KeyValueStore reread(dir.filePath(QStringLiteral("store.json")));
-        const QList<TimetableSlot> stored = TimetableSlot::listFromJson(
-            reread.getString(QStringLiteral("slots")).value_or(QString()));
+        const QList<TimetableSlot> stored = storedSlots();
         ASSERT_EQ(stored.size(), 1);
         EXPECT_TRUE(stored[0].school.name.isEmpty());
         EXPECT_TRUE(stored[0].classes.isEmpty());
     } else {
+        // Any other answer clears nothing, not even later: only a pause can show that.
+        letTimePass(std::chrono::milliseconds(50));
         EXPECT_EQ(header()->title(), QStringLiteral("Hill School"));
         EXPECT_EQ(header()->progressText(),
                   QStringLiteral("Setup progress: 4 / 4 steps completed"));

@@ -30,7 +30,7 @@ TEST(HomeTimetableTileTest, CutsALongSubtitleToOneLineAndKeepsTheWholeText)
 
     // Wide enough again, the whole text shows.
     tile->resize(1200, 100);
-    QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown->text() == subtitle; }, 5000));
     EXPECT_EQ(shown->text(), subtitle);
     // The tile never asks for the subtitle's full width.
     EXPECT_LT(tile->minimumSizeHint().width(), shown->fontMetrics().horizontalAdvance(subtitle));

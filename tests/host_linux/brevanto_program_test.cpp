@@ -50,6 +50,8 @@ protected:
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
         environment.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"),
                            busAddress.isEmpty() ? QStringLiteral("unix:path=/nonexistent/bus") : busAddress);
+        // A data folder of the test's own: one copy of the program runs per data folder.
+        environment.insert(QStringLiteral("XDG_DATA_HOME"), m_folder.filePath(QStringLiteral("home-data")));
         process.setProcessEnvironment(environment);
         process.setWorkingDirectory(QDir::tempPath());
         process.start(program(), arguments);

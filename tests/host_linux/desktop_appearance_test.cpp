@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "portal_stand_in.h"
 #include "private_bus_test.h"
 
@@ -58,7 +59,8 @@ TEST_F(DesktopAppearanceTest, WithoutAPortalItStaysLight)
     DesktopAppearance withoutPortal(*appBus);
     QSignalSpy changes(&withoutPortal, &DesktopAppearance::darkChanged);
     DesktopAppearance withoutBus(QDBusConnection(QStringLiteral("never-connected")));
-    QTest::qWait(300);
+    // No answer ever turns it dark: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(300));
     EXPECT_FALSE(withoutPortal.isDark());
     EXPECT_FALSE(withoutBus.isDark());
     EXPECT_EQ(changes.count(), 0);

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include <engine_host_window.h>
 #include <window_geometry.h>
 
@@ -84,7 +85,8 @@ TEST_F(EngineHostWindowTest, WithoutAnEngineTheWindowDoesNotOpen)
     for (const QString &module : {QStringLiteral("data/app.so"), QStringLiteral(BREVANTO_TEST_MODULE_WITHOUT_ENTRY)}) {
         EngineHostWindow window(projectWithModule(module), QStringLiteral("/nonexistent/brevanto"));
         EXPECT_FALSE(open(window)) << module.toStdString();
-        QTest::qWait(50);
+        // The window must not show up later either: only a pause can show that.
+        letTimePass(std::chrono::milliseconds(50));
         EXPECT_FALSE(window.isVisible()) << module.toStdString();
         ASSERT_NE(window.viewController(), nullptr);
         EXPECT_EQ(window.viewController()->engine(), nullptr);

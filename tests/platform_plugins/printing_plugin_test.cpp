@@ -18,6 +18,9 @@
 #include <QPdfWriter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -54,6 +57,28 @@ QByteArray landscapeDocument(int pages)
     }
     painter.end();
     return bytes;
+}
+
+// Chooses printing to a PDF file at `path` in the shown dialog and accepts it.
+void printToFile(QPrintDialog &dialog, const QString &path)
+{
+    auto *printers = dialog.findChild<QComboBox *>(QStringLiteral("printers"));
+    ASSERT_NE(printers, nullptr);
+    // The last entry of the list is printing to a PDF file.
+    printers->setCurrentIndex(printers->count() - 1);
+    auto *fileName = dialog.findChild<QLineEdit *>(QStringLiteral("filename"));
+    ASSERT_NE(fileName, nullptr);
+    fileName->setText(path);
+    dialog.accept();
+}
+
+QProgressDialog *shownProgressDialog()
+{
+    for (QWidget *widget : QApplication::topLevelWidgets()) {
+        if (auto *dialog = qobject_cast<QProgressDialog *>(widget); dialog && dialog->isVisible())
+            return dialog;
+    }
+    return nullptr;
 }
 
 class PrintingPluginTest : public ::testing::Test
@@ -101,6 +126,55 @@ TEST_F(PrintingPluginTest, PrintsEveryPageToAFileChosenInTheDialog)
         EXPECT_LT(qGray(page.pixel(page.width() / 2, page.height() / 4)), 64);
         EXPECT_GT(qGray(page.pixel(page.width() / 2, page.height() * 3 / 4)), 192);
     }
+}
+
+TEST_F(PrintingPluginTest, PrintingToAFileProposesTheJobsNameAndPrintsAtMost300Dpi)
+{
+    QTemporaryDir folder;
+    const QString output = folder.filePath(QStringLiteral("printed.pdf"));
+    auto printed = Printing::layoutPdf(&messenger, landscapeDocument(1),
+                                       QStringLiteral("Riverside_School_Grade_7A.pdf"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownPrintDialog() != nullptr; }, 5000));
+    QPrintDialog *dialog = shownPrintDialog();
+    auto *fileName = dialog->findChild<QLineEdit *>(QStringLiteral("filename"));
+    ASSERT_NE(fileName, nullptr);
+    EXPECT_TRUE(fileName->text().endsWith(QStringLiteral("/Riverside_School_Grade_7A.pdf")))
+        << fileName->text().toStdString();
+    printToFile(*dialog, output);
+    EXPECT_TRUE(awaitTask(std::move(printed)));
+
+    QFile file(output);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QList<QSize> images = poppler::imageSizes(file.readAll());
+    ASSERT_FALSE(images.isEmpty());
+    // The page's image (and any mask of it) at the printer's resolution, capped: A4 is 11.69
+    // inches wide, the printable part within the printer's margins a little less.
+    for (const QSize &image : images) {
+        EXPECT_LE(image.width(), 11.7 * 300) << image.width();
+        EXPECT_GE(image.width(), 10.5 * 300) << image.width();
+    }
+}
+
+TEST_F(PrintingPluginTest, ALongPrintCountsItsPagesAndCanBeCancelled)
+{
+    QTemporaryDir folder;
+    auto printed = Printing::layoutPdf(&messenger, landscapeDocument(200));
+    ASSERT_TRUE(QTest::qWaitFor([] { return shownPrintDialog() != nullptr; }, 5000));
+    printToFile(*shownPrintDialog(), folder.filePath(QStringLiteral("long.pdf")));
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownProgressDialog() != nullptr; }, 60000));
+    QProgressDialog *progress = shownProgressDialog();
+    EXPECT_EQ(progress->maximum(), 200);
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^Page \\d+ of 200$"))
+                    .match(progress->labelText())
+                    .hasMatch())
+        << progress->labelText().toStdString();
+    auto *cancel = progress->findChild<QPushButton *>();
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    EXPECT_FALSE(awaitTask(std::move(printed)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shownProgressDialog() == nullptr; }, 10000));
 }
 
 TEST_F(PrintingPluginTest, CancellingTheDialogAnswersNotPrinted)

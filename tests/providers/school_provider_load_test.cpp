@@ -1,9 +1,12 @@
 #include "slots_fixture.h"
 #include "await_task.h"
+#include "nested_json.h"
 
 #include <QDir>
+#include <QTest>
 
 #include <algorithm>
+#include <functional>
 
 namespace {
 
@@ -18,19 +21,69 @@ TEST_F(SchoolProviderSlotsTest, FirstStartThenSavesBeforeAndAfterTheSchoolHasANa
     EXPECT_EQ(provider->activeSlot(), std::nullopt);
     EXPECT_EQ(provider->school(), School());
 
-    awaitTask(provider->addSubject(QStringLiteral("Maths"), 3, 0));
+    // Nothing entered yet: a save makes no slot.
+    awaitTask(provider->clearAll());
+    EXPECT_TRUE(provider->slots().isEmpty());
     EXPECT_EQ(openStore()->getString(QStringLiteral("slots")), QStringLiteral("[]"));
     EXPECT_EQ(storedActiveId(), QString());
 
+    // Work begun before the school has a name goes into a slot named as an unnamed new one.
+    awaitTask(provider->addSubject(QStringLiteral("Maths"), 3, 0));
+    ASSERT_EQ(provider->slots().size(), 1);
+    const TimetableSlot first = provider->slots().first();
+    EXPECT_EQ(first.name, QStringLiteral("Timetable 1"));
+    EXPECT_EQ(provider->activeSlotId(), first.id);
+    EXPECT_EQ(first.subjects, provider->subjects());
+    EXPECT_EQ(first.createdAt, first.updatedAt);
+    EXPECT_EQ(storedSlots(), provider->slots());
+    EXPECT_EQ(storedActiveId(), first.id);
+
+    // Naming the school later saves into that slot, whose name stays.
     awaitTask(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
     ASSERT_EQ(provider->slots().size(), 1);
     const TimetableSlot slot = provider->slots().first();
-    EXPECT_EQ(slot.name, QStringLiteral("Oak"));
-    EXPECT_EQ(provider->activeSlotId(), slot.id);
-    EXPECT_EQ(slot.subjects, provider->subjects());
-    EXPECT_EQ(slot.createdAt, slot.updatedAt);
+    EXPECT_EQ(slot.id, first.id);
+    EXPECT_EQ(slot.name, QStringLiteral("Timetable 1"));
+    EXPECT_EQ(slot.school.name, QStringLiteral("Oak"));
     EXPECT_EQ(storedSlots(), provider->slots());
-    EXPECT_EQ(storedActiveId(), slot.id);
+
+    // A restart finds everything entered.
+    const auto restarted = makeProvider(openStore());
+    awaitTask(restarted->loadData());
+    EXPECT_EQ(restarted->activeSlotId(), first.id);
+    EXPECT_EQ(restarted->subjects(), provider->subjects());
+    EXPECT_EQ(restarted->school().name, QStringLiteral("Oak"));
+}
+
+TEST_F(SchoolProviderSlotsTest, AFirstSaveBeforeTheSchoolHasANameKeepsWhatWasEntered)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QCoro::Task<>(SchoolProvider &)> edit;
+    };
+    const Case cases[] = {
+        {"a subject", [](SchoolProvider &p) { return p.addSubject(QStringLiteral("Art"), 2, 1); }},
+        {"a teacher", [](SchoolProvider &p) { return p.addTeacher(QStringLiteral("Ann"), {}, {}); }},
+        {"a class", [](SchoolProvider &p) { return p.addClass(QStringLiteral("7A"), {}); }},
+        {"a week without a name",
+         [](SchoolProvider &p) { return p.updateSchool(School{.numberOfDays = 6}); }},
+    };
+    for (const Case &c : cases) {
+        QFile::remove(storePath());
+        const auto provider = makeProvider(openStore());
+        awaitTask(provider->loadData());
+        awaitTask(c.edit(*provider));
+        const QList<TimetableSlot> stored = storedSlots();
+        ASSERT_EQ(stored.size(), 1) << c.name;
+        EXPECT_EQ(stored.first().name, QStringLiteral("Timetable 1")) << c.name;
+        EXPECT_EQ(stored.first().school, provider->school()) << c.name;
+        EXPECT_EQ(stored.first().subjects, provider->subjects()) << c.name;
+        EXPECT_EQ(stored.first().teachers, provider->teachers()) << c.name;
+        EXPECT_EQ(stored.first().classes, provider->classes()) << c.name;
+        EXPECT_EQ(storedActiveId(), stored.first().id) << c.name;
+        provider->dispose();
+    }
 }
 
 TEST_F(SchoolProviderSlotsTest, OlderKeysWithANamedSchoolBecomeTheFirstSlot)
@@ -148,12 +201,7 @@ TEST_F(SchoolProviderSlotsTest, UnreadableSlotsAreLeftOutAndStayStored)
 TEST_F(SchoolProviderSlotsTest, DeeplyNestedStoredTextCostsOnlyTheSlotThatHoldsIt)
 {
     const std::string deep = std::string(100000, '[') + std::string(100000, ']');
-    std::string deepObjects;
-    for (int i = 0; i < 60000; ++i)
-        deepObjects += R"({"a":)";
-    deepObjects += "1";
-    for (int i = 0; i < 60000; ++i)
-        deepObjects += R"(,"b":1})";
+    const std::string deepObjects = nestedObjectsText(60000);
     Json deepSchool = slotNamed(QStringLiteral("deep-school"), QStringLiteral("Deep"), QDateTime::currentDateTime())._toJson();
     deepSchool["school"] = R"({"name":"Deep","extra":)" + deepObjects + "}";
     Json deepTimetables = slotNamed(QStringLiteral("deep-rows"), QStringLiteral("Rows"), QDateTime::currentDateTime())._toJson();
@@ -281,26 +329,119 @@ TEST_F(SchoolProviderSlotsTest, StoredActiveIdOfALaterSlotIsTheActiveOne)
     EXPECT_EQ(stored.at(1).subjects.size(), second.subjects.size() + 1);
 }
 
-TEST_F(SchoolProviderSlotsTest, FailingStoreIsToldOncePerStreakWithTheReason)
+TEST_F(SchoolProviderSlotsTest, UnstoredEditsAreToldEveryTimeAndTheHoldersOwnSavesOncePerStreak)
 {
-    const auto provider = loadSchool();
+    QList<TimetableSlot> two = recentSlots(1);
+    two.prepend(schoolSlot());
+    const auto provider = loadSlots(two);
     QStringList told;
     provider->setStoreFailureListener([&](const QString &reason) { told.append(reason); });
-    const auto failingEdit = [&](int n) {
-        const FileSizeLimit limit(rlim_t(storeBytes().size() + 1024));
+    const auto failing = [&](auto operation) {
+        // Smaller than the file already is: no whole new file fits.
+        const FileSizeLimit limit(rlim_t(storeBytes().size() / 2));
         EXPECT_TRUE(limit.active());
-        return awaitTask(catchError(provider->addSubject(QString(64 * 1024, QLatin1Char('a' + n)), 3, 0))).error;
+        return bool(awaitTask(catchError(operation())).error);
     };
+    const auto edit = [&] { return provider->addSubject(QStringLiteral("Art"), 2, 1); };
+    const auto switchTo = [&](int index) { return [&, index] { return provider->switchSlot(two.at(index).id); }; };
+    const QString reason = QStringLiteral("the data file would be larger than the system allows");
 
-    EXPECT_TRUE(failingEdit(0));
-    EXPECT_TRUE(failingEdit(1));
-    EXPECT_TRUE(awaitTask(catchError(provider->switchSlot(QStringLiteral("unknown")))).error == nullptr);
-    EXPECT_EQ(told, QStringList{QStringLiteral("the data file would be larger than the system allows")});
+    EXPECT_TRUE(failing(edit));
+    EXPECT_TRUE(failing(edit));
+    EXPECT_EQ(told, QStringList({reason, reason})) << "every edit that is not stored is told";
+    EXPECT_TRUE(failing(switchTo(1)));
+    EXPECT_EQ(told.size(), 2) << "a switch's own save in a failing streak adds nothing";
 
-    // A write that succeeds ends the streak; the next failure is told again.
+    // A write that succeeds ends the streak.
     awaitTask(provider->addClass(QStringLiteral("9Z"), {}));
-    EXPECT_TRUE(failingEdit(2));
-    EXPECT_EQ(told.size(), 2);
+    EXPECT_TRUE(failing(switchTo(1)));
+    EXPECT_EQ(told.size(), 3);
+    EXPECT_TRUE(failing(switchTo(1)));
+    EXPECT_EQ(told.size(), 3);
+
+    // Creating and deleting saved timetables are the user's own actions too.
+    const QString newName = QStringLiteral("New");
+    EXPECT_TRUE(failing([&]() -> QCoro::Task<> { co_await provider->createSlot(newName); }));
+    EXPECT_TRUE(failing([&] { return provider->deleteSlot(two.at(1).id); }));
+    EXPECT_EQ(told.size(), 5);
+    for (const QString &each : told)
+        EXPECT_EQ(each, reason);
+}
+
+TEST_F(SchoolProviderSlotsTest, SavedTimetablesThatCannotBeReadAreKeptAsideAtStartAndTold)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray file;
+        QString keptAs;
+        QByteArray kept;
+    };
+    const QByteArray unreadableList = "[{\"id\":\"half a record";
+    const Case cases[] = {
+        {"an unreadable list", "{\"slots\":\"[{\\\"id\\\":\\\"half a record\"}", storePath() + QStringLiteral(".slots.unreadable"),
+         unreadableList},
+        {"an unreadable file", "{\"slots\":", storePath() + QStringLiteral(".unreadable"), "{\"slots\":"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+        {
+            QFile file(storePath());
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        testing::internal::CaptureStdout();
+        const auto provider = makeProvider(openStore());
+        QStringList told;
+        provider->setKeptAsideListener([&](const QString &path) { told.append(path); });
+        awaitTask(provider->loadData());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 20000));
+        testing::internal::GetCapturedStdout();
+
+        EXPECT_EQ(told, QStringList{c.keptAs});
+        QFile kept(c.keptAs);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), c.kept);
+        EXPECT_TRUE(provider->slots().isEmpty());
+
+        // A second start with the same unreadable list keeps no second copy.
+        const auto again = makeProvider(openStore());
+        QStringList toldAgain;
+        again->setKeptAsideListener([&](const QString &path) { toldAgain.append(path); });
+        awaitTask(again->loadData());
+        if (c.keptAs.endsWith(QStringLiteral(".slots.unreadable"))) {
+            EXPECT_TRUE(QTest::qWaitFor([&] { return !toldAgain.isEmpty(); }, 20000));
+            EXPECT_EQ(toldAgain, told);
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("store.json.*")}, QDir::Files).size(), 1);
+    }
+}
+
+TEST_F(SchoolProviderSlotsTest, FailedCopiesOfAnUnreadableListLeaveNothingBehind)
+{
+    const QString unreadable = QStringLiteral("[{\"id\":\"") + QString(32 * 1024, QLatin1Char('x'));
+    {
+        KeyValueStore store(storePath());
+        awaitTask(store.setString(QStringLiteral("slots"), unreadable));
+    }
+    std::shared_ptr<SchoolProvider> provider;
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const FileSizeLimit limit(8 * 1024);
+        ASSERT_TRUE(limit.active());
+        if (!provider) {
+            provider = makeProvider(openStore());
+            awaitTask(provider->loadData());
+        }
+        EXPECT_TRUE(awaitTask(catchError(provider->updateSchool(School{.name = QStringLiteral("Oak")}))).error);
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("store.json")});
+    }
+    awaitTask(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
+    EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("store.json.*")}, QDir::Files),
+              QStringList{QStringLiteral("store.json.slots.unreadable")});
+    EXPECT_EQ(storedSlots(), provider->slots());
 }
 
 } // namespace

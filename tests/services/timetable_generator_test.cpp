@@ -220,6 +220,53 @@ TEST(TimetableGenerator, EveryShareThatFitsIsPlaced)
     EXPECT_EQ(placedPeriods(result[0], "t3"), 11);
 }
 
+// A 3 x 4 week filled by two shares (caps 3 and 2 a day). Whenever the shares' capped cells run
+// out while cells are still free, only the try without a day cap can place the rest; that happens
+// in roughly a third of the arrangements, so 200 runs leave a generator that skips the uncapped try
+// a chance far below 1e-20 of passing.
+TEST(TimetableGenerator, UncappedTryPlacesWhatTheDayCapCannot)
+{
+    const SubjectAssignments assignments{
+        {"math", {SubjectTeacherSlot{.teacherId = "t1", .periods = 8}}},
+        {"art", {SubjectTeacherSlot{.teacherId = "t2", .periods = 4}}},
+    };
+    int runsAboveACap = 0;
+    for (int run = 0; run < 200; ++run) {
+        const auto result =
+            TimetableGenerator::generate({schoolClass("1A", assignments)}, week(3, 4),
+                                         subjects({"math", "art"}), teachers({"t1", "t2"}));
+        ASSERT_EQ(result.size(), 1);
+        ASSERT_EQ(placedPeriods(result[0], "t1"), 8) << "run " << run;
+        ASSERT_EQ(placedPeriods(result[0], "t2"), 4) << "run " << run;
+        const auto math = periodsPerDayOf(result[0], "t1");
+        const auto art = periodsPerDayOf(result[0], "t2");
+        if (*std::max_element(math.begin(), math.end()) > 3 ||
+            *std::max_element(art.begin(), art.end()) > 2)
+            ++runsAboveACap;
+    }
+    // The fixture only shows the uncapped try if some runs needed it.
+    EXPECT_GT(runsAboveACap, 0);
+}
+
+// Cells are told apart by day x 100 + period, so with 101 periods a day the last period of day 0
+// and the first of day 1 share a key: a teacher busy in one is busy in the other. Of the 201 keys
+// of a 2 x 101 week the first class takes 101, leaving exactly 100 for the second.
+TEST(TimetableGenerator, DaysLongerThanAHundredPeriodsShareBusyKeys)
+{
+    const SubjectAssignments shares{
+        {"math", {SubjectTeacherSlot{.teacherId = "t1", .periods = 101}}}};
+    for (int run = 0; run < 5; ++run) {
+        const auto result =
+            TimetableGenerator::generate({schoolClass("1A", shares), schoolClass("1B", shares)},
+                                         week(2, 101), subjects({"math"}), teachers({"t1"}));
+        ASSERT_EQ(result.size(), 2);
+        EXPECT_EQ(placedPeriods(result[0], "t1"), 101);
+        EXPECT_EQ(placedPeriods(result[1], "t1"), 100);
+        for (const ClassTimetable &timetable : result)
+            EXPECT_FALSE(isTeacherAt(timetable, 0, 100, "t1") && isTeacherAt(timetable, 1, 0, "t1"));
+    }
+}
+
 TEST(TimetableGenerator, RunsOfTheSameInputDiffer)
 {
     SubjectAssignments assignments;

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "settings_screen_fixture.h"
 
 #include <key_value_store.h>
@@ -185,7 +186,8 @@ TEST_F(SettingsAccountTest, SignOutAsksFirstAndKeepsTheScreenAndTheSlots)
     EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("Sign Out"));
     click(dialog->cancelButton());
     ASSERT_TRUE(waitForDialogClosed());
-    QTest::qWait(100);
+    // Cancel signs nobody out, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(100));
     EXPECT_TRUE(account->isSignedIn());
     EXPECT_NE(child<LetterAvatar>("accountAvatar"), nullptr);
 

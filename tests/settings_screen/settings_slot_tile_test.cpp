@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 TimetableSlot slotMade(const QDateTime &createdAt, const QString &name = QStringLiteral("Term"))
@@ -26,6 +28,11 @@ struct DateCase
     QDateTime moment;
     const char *shown;
 };
+
+void PrintTo(const DateCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class SlotTileDate : public ::testing::TestWithParam<DateCase>
 {

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "settings_screen_fixture.h"
 
 #include <form_dialog.h>
@@ -111,7 +112,8 @@ TEST_F(SettingsTimetablesTest, NewCreatesAnEmptyActiveSlotUnderTheTrimmedName)
     // Blanks only: nothing happens and the dialog stays.
     typeName(dialog, QStringLiteral("   "));
     click(dialog->saveButton());
-    QTest::qWait(50);
+    // Blanks create nothing, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(50));
     EXPECT_TRUE(dialog->isOpen());
     EXPECT_EQ(school->slots().size(), 1);
 
@@ -262,7 +264,8 @@ TEST_F(SettingsTimetablesTest, DeleteAsksAndOnlyTheConfirmationDeletes)
     EXPECT_EQ(dialog->confirmButton()->text(), QStringLiteral("Delete"));
     click(dialog->cancelButton());
     ASSERT_TRUE(waitForDialogClosed());
-    QTest::qWait(50);
+    // Cancel deletes nothing, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(50));
     EXPECT_EQ(school->slots().size(), 3);
 
     // The active one: the first that remains becomes active.

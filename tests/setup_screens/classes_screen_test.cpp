@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "setup_screen_fixture.h"
 
 #include "capacity_bar.h"
@@ -122,7 +123,8 @@ TEST_F(ClassesScreenTest, AddsAtTheEndAndEditsInPlace)
     EXPECT_EQ(block(maths)->periodsChip()->text(), QStringLiteral("2 periods"));
     typeName(dialog(), QStringLiteral("   "));
     click(dialog()->saveButton());
-    QTest::qWait(30);
+    // A blank name keeps the dialog and stores nothing, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(30));
     ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(provider->classes().size(), 2);
 
@@ -231,42 +233,64 @@ TEST_F(ClassesScreenTest, ASlotAtZeroIsSkippedButKept)
     EXPECT_EQ(cards(screen).value(0)->detail(), QStringLiteral("1 / 2 subjects assigned"));
 }
 
-TEST_F(ClassesScreenTest, TheDropDownAndTheNoteShowWhatOtherClassesLeave)
+TEST_F(ClassesScreenTest, TheCapacityFiguresCountThePeriodsGivenInTheDialog)
 {
     describeSchool();
-    addClass(QStringLiteral("7A"), {{maths, {{ann, 3}}}});
-    addClass(QStringLiteral("7B"), {{maths, {{ann, 2}}}});
+    addClass(QStringLiteral("7A"), {{maths, {{ann, 2}}}});
     openScreen();
 
-    // Editing 7B leaves its own two periods out: 4 - 3 = 1, whatever this dialog sets.
-    openClass(1);
-    _SlotRow *row = slotRow(maths, 0);
-    EXPECT_EQ(items(row->teacherBox()), (QStringList{QStringLiteral("Ann  (+1 left)"),
-                                                     QStringLiteral("Bo")}));
-    EXPECT_EQ(row->note()->text(), QStringLiteral("1 periods remaining in Ann's capacity"));
-    EXPECT_FALSE(row->isOverCapacity());
-    click(row->stepper()->plusButton());
-    click(row->stepper()->plusButton());
-    EXPECT_EQ(items(row->teacherBox()).first(), QStringLiteral("Ann  (+1 left)"));
-
-    // Bo has no capacity for maths: no figure and no note.
-    row->teacherBox()->setCurrentIndex(1);
-    Q_EMIT row->teacherBox()->activated(1);
-    EXPECT_EQ(row->teacherBox()->currentText(), QStringLiteral("Bo"));
-    EXPECT_FALSE(row->note()->isVisible());
-    QTest::keyClick(dialog()->nameField()->lineEdit(), Qt::Key_Escape);
-    discard();
-    ASSERT_TRUE(waitForDialogsToClose());
-
-    // Adding counts every stored class: 4 - 5 = -1.
+    // Ann's capacity of 4 less 7A's 2 and the new slot's 1.
     click(screen->findChild<FloatingActionButton *>());
     click(block(maths)->addButton());
-    row = slotRow(maths, 0);
-    EXPECT_EQ(items(row->teacherBox()).first(), QStringLiteral("Ann  (-1 left)"));
+    _SlotRow *row = slotRow(maths, 0);
+    EXPECT_EQ(items(row->teacherBox()),
+              (QStringList{QStringLiteral("Ann  (+1 left)"), QStringLiteral("Bo")}));
+    EXPECT_EQ(row->note()->text(), QStringLiteral("1 periods remaining in Ann's capacity"));
+
+    click(row->stepper()->plusButton());
+    EXPECT_EQ(items(row->teacherBox()).first(), QStringLiteral("Ann  (+0 left)"));
+    EXPECT_FALSE(row->isOverCapacity());
+
+    // Giving her 5 here warns at once, not only in the next class.
+    for (int i = 0; i < 3; ++i)
+        click(row->stepper()->plusButton());
+    EXPECT_EQ(items(row->teacherBox()).first(), QStringLiteral("Ann  (-3 left)"));
     EXPECT_EQ(row->teacherBox()->itemData(0, Qt::ForegroundRole).value<QColor>(),
               theme::color(theme::errorRed));
     EXPECT_TRUE(row->isOverCapacity());
-    EXPECT_EQ(row->note()->text(), QStringLiteral("\u26a0 Exceeds Ann's capacity by 1 periods"));
+    EXPECT_EQ(row->note()->text(), QStringLiteral("\u26a0 Exceeds Ann's capacity by 3 periods"));
+
+    // A second slot of hers in the subject counts as well, in both rows.
+    click(block(maths)->addButton());
+    EXPECT_EQ(items(slotRow(maths, 0)->teacherBox()).first(), QStringLiteral("Ann  (-4 left)"));
+    EXPECT_EQ(items(slotRow(maths, 1)->teacherBox()).first(), QStringLiteral("Ann  (-4 left)"));
+
+    // Given to Bo, who has no capacity for maths, it no longer counts against hers.
+    QComboBox *second = slotRow(maths, 1)->teacherBox();
+    second->setFocus();
+    QTest::keyClick(second, Qt::Key_Down);
+    EXPECT_EQ(second->currentText(), QStringLiteral("Bo"));
+    EXPECT_FALSE(slotRow(maths, 1)->note()->isVisible());
+    EXPECT_EQ(items(second).first(), QStringLiteral("Ann  (-3 left)"));
+    EXPECT_EQ(slotRow(maths, 0)->note()->text(),
+              QStringLiteral("\u26a0 Exceeds Ann's capacity by 3 periods"));
+
+    // Saved and opened again, the class leaves itself out of the stored classes and counts its
+    // own slots once: the same figures.
+    typeName(dialog(), QStringLiteral("7B"));
+    save();
+    openClass(1);
+    EXPECT_EQ(items(slotRow(maths, 0)->teacherBox()).first(), QStringLiteral("Ann  (-3 left)"));
+    EXPECT_EQ(slotRow(maths, 0)->note()->text(),
+              QStringLiteral("\u26a0 Exceeds Ann's capacity by 3 periods"));
+
+    // 7A, edited, counts 7B's 5 and its own 2.
+    QTest::keyClick(dialog()->nameField()->lineEdit(), Qt::Key_Escape);
+    ASSERT_TRUE(waitForDialogsToClose());
+    openClass(0);
+    EXPECT_EQ(items(slotRow(maths, 0)->teacherBox()).first(), QStringLiteral("Ann  (-3 left)"));
+    click(slotRow(maths, 0)->stepper()->minusButton());
+    EXPECT_EQ(items(slotRow(maths, 0)->teacherBox()).first(), QStringLiteral("Ann  (-2 left)"));
 }
 
 TEST_F(ClassesScreenTest, ASubjectWithoutEligibleTeachersOffersNoAssignment)
@@ -375,7 +399,10 @@ TEST_P(ClassDeleteTest, OnlyTheConfirmingButtonDeletesAndOnlyItsOwnTimetable)
               QStringLiteral("Delete \"7A\"? Its timetable will also be removed."));
     GetParam().give(confirm);
     ASSERT_TRUE(waitForDialogsToClose());
-    QTest::qWait(20);
+    if (GetParam().yes)
+        EXPECT_TRUE(waitUntil([&] { return cards(screen).size() == 1; }));
+    else
+        letTimePass(std::chrono::milliseconds(50)); // any other answer deletes nothing, ever
 
     if (GetParam().yes) {
         EXPECT_EQ(cardTexts(screen), QStringList{QStringLiteral("7B | 1 / 2 subjects assigned")});

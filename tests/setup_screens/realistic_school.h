@@ -61,3 +61,26 @@ inline void describeRealisticSchool(SchoolProvider &provider)
         QCoro::waitFor(provider.addClass(classes[c], assignments));
     }
 }
+
+// The realistic school with one more subject, teacher and class, each of a 300-letter name
+// that nothing can wrap, and the school itself renamed so: for looking at how pages cope.
+inline void addLongNames(SchoolProvider &provider)
+{
+    const auto longName = [](const QString &start) {
+        QString name = start;
+        while (name.size() < 300)
+            name += QStringLiteral("Montgomery");
+        return name.left(300);
+    };
+    School school = provider.school();
+    school.name = longName(QStringLiteral("School"));
+    QCoro::waitFor(provider.updateSchool(school));
+    QCoro::waitFor(provider.addSubject(longName(QStringLiteral("Subject")), 3, 9));
+    const QString subject = provider.subjects().last().id;
+    QCoro::waitFor(provider.addTeacher(longName(QStringLiteral("Teacher")),
+                                       {subject, provider.subjects().first().id},
+                                       {{subject, 2}}));
+    const QString teacher = provider.teachers().last().id;
+    QCoro::waitFor(
+        provider.addClass(longName(QStringLiteral("Class")), {{subject, {{teacher, 3}}}}));
+}

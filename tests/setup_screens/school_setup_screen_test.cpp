@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "setup_screen_fixture.h"
 
 #include "school_setup_screen.h"
@@ -121,7 +122,8 @@ TEST_F(SchoolSetupScreenTest, ABlankNameIsRefusedWithTheMessageAndStoresNothing)
     openScreen();
     retype(edit(QStringLiteral("schoolNameField")), QStringLiteral("   "));
     save();
-    QTest::qWait(50);
+    // A blank name is refused and stores nothing, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(50));
     EXPECT_EQ(schoolNameField()->errorText(), QStringLiteral("Enter school name"));
     EXPECT_TRUE(find<QWidget>(screen, QStringLiteral("schoolNameFieldError"))->isVisible());
     EXPECT_FALSE(closed());

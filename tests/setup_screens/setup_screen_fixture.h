@@ -68,6 +68,8 @@ public:
     template <typename Page> Page *open(Page *page)
     {
         stack->push(page);
+        // One pass of the event loop for what the new page posts to itself (its layout, its
+        // first focus); it waits for no time to pass.
         QTest::qWait(1);
         return page;
     }

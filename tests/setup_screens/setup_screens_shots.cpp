@@ -2,7 +2,8 @@
 // looking at the pages by eye. With a folder as the first argument it opens every page in
 // turn, saves a PNG of each into the folder and quits; with a page name ("school",
 // "subjects", "teachers", "classes") it opens that page and stays, to be worked by hand; a
-// second argument "empty" leaves the school undescribed.
+// second argument "empty" leaves the school undescribed, "long" adds 300-letter names; a third
+// one ("800x600") sizes the window.
 
 #include "widget_shots.h"
 #include "realistic_school.h"
@@ -40,13 +41,19 @@ int main(int argc, char **argv)
     auto provider = SchoolProvider::create(
         std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json"))));
     QCoro::waitFor(provider->loadData());
-    if (argc < 3 || QString::fromLocal8Bit(argv[2]) != QStringLiteral("empty"))
+    const QString kind = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    if (kind != QStringLiteral("empty"))
         describeRealisticSchool(*provider);
+    if (kind == QStringLiteral("long"))
+        addLongNames(*provider);
 
     auto *home = new HomeScreen(provider);
     NavigationStack stack(home);
     SetupRoutes::attach(home, provider);
-    stack.resize(1280, 720);
+    // A third argument WxH sizes the window, as "800x600".
+    const QStringList size =
+        argc > 3 ? QString::fromLocal8Bit(argv[3]).split(QLatin1Char('x')) : QStringList();
+    stack.resize(size.size() == 2 ? QSize(size[0].toInt(), size[1].toInt()) : QSize(1280, 720));
     stack.setWindowTitle(QStringLiteral("Brevanto"));
     stack.show();
 

@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "setup_screen_fixture.h"
 
 #include "color_swatches.h"
@@ -57,7 +58,12 @@ TEST_F(SubjectsScreenTest, WithoutSubjectsShowsTheEmptyStateAndStillAdds)
     EXPECT_EQ(added.colorIndex, 0);
     EXPECT_FALSE(empty->isVisible());
     EXPECT_EQ(cardTexts(screen), QStringList{QStringLiteral("Biology | 3 periods / week")});
-    ASSERT_EQ(storedSlots().size(), 0); // no school name yet: nothing is a saved timetable
+    // No school name yet: what was entered is kept all the same, in a saved timetable named
+    // as a new one without a name.
+    const QList<TimetableSlot> stored = storedSlots();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_EQ(stored.first().name, QStringLiteral("Timetable 1"));
+    EXPECT_EQ(stored.first().subjects, provider->subjects());
 }
 
 TEST_F(SubjectsScreenTest, ABlankNameKeepsTheDialogOpenAndStoresNothing)
@@ -67,7 +73,8 @@ TEST_F(SubjectsScreenTest, ABlankNameKeepsTheDialogOpenAndStoresNothing)
     FormDialog *dialog = formDialog();
     typeName(dialog, QStringLiteral("   "));
     click(dialog->saveButton());
-    QTest::qWait(50);
+    // A blank name keeps the dialog and stores nothing, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(50));
     EXPECT_EQ(formDialog(), dialog);
     EXPECT_TRUE(provider->subjects().isEmpty());
 }
@@ -217,7 +224,10 @@ TEST_P(SubjectDeleteTest, OnlyTheConfirmingButtonDeletes)
               QStringLiteral("Delete \"Maths\"? This will affect teacher and class assignments."));
     GetParam().give(dialog);
     ASSERT_TRUE(waitForDialogsToClose());
-    QTest::qWait(20);
+    if (GetParam().yes)
+        EXPECT_TRUE(waitUntil([&] { return cards(screen).size() == 1; }));
+    else
+        letTimePass(std::chrono::milliseconds(50)); // any other answer deletes nothing, ever
 
     if (GetParam().yes) {
         EXPECT_EQ(cardTexts(screen), QStringList{QStringLiteral("Art | 3 periods / week")});

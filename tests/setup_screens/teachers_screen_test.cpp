@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "setup_screen_fixture.h"
 
 #include "capacity_bar.h"
@@ -92,7 +93,8 @@ TEST_F(TeachersScreenTest, ANewTeacherWithoutSubjectsIsStoredAndWarnedAbout)
 
     typeName(dialog(), QStringLiteral("   "));
     click(dialog()->saveButton());
-    QTest::qWait(30);
+    // A blank name keeps the dialog and stores nothing, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(30));
     ASSERT_NE(dialog(), nullptr);
     EXPECT_TRUE(provider->teachers().isEmpty());
 
@@ -247,7 +249,10 @@ TEST_P(TeacherDeleteTest, OnlyTheConfirmingButtonDeletes)
               QStringLiteral("Delete \"Ann\"? They will be removed from all class assignments."));
     GetParam().give(dialog);
     ASSERT_TRUE(waitForDialogsToClose());
-    QTest::qWait(20);
+    if (GetParam().yes)
+        EXPECT_TRUE(waitUntil([&] { return cards(screen).size() == 1; }));
+    else
+        letTimePass(std::chrono::milliseconds(50)); // any other answer deletes nothing, ever
 
     const SubjectAssignments assignments = provider->classes().first().subjectAssignments;
     if (GetParam().yes) {

@@ -12,8 +12,19 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <algorithm>
+#include <atomic>
+#include <condition_variable>
 #include <exception>
+#include <mutex>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include "await_task.h"
 
 namespace {
@@ -224,80 +235,205 @@ TEST_F(KeyValueStoreAccessTest, FileThatCannotBeOpenedNorMovedIsNeverWrittenOver
 
 TEST_F(KeyValueStoreAccessTest, FailedWriteSaysWhyInPlainWords)
 {
-    KeyValueStore store(path());
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther;
+    const QFile::Permissions writable = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther |
+                                        QFile::ExeOther;
+    struct Case
     {
-        SCOPED_TRACE("file size limit");
-        const FileSizeLimit limit(64 * 1024);
+        const char *name;
+        QFile::Permissions folderMode;
+        QFile::Permissions fileMode;
+        rlim_t sizeLimit; // 0: none
+        bool copyAside;   // keep the value aside instead of writing the file
+        QString reason;
+    };
+    const Case cases[] = {
+        {"file size limit", writable, QFile::ReadOwner | QFile::WriteOwner, 64 * 1024, false,
+         QStringLiteral("the data file would be larger than the system allows")},
+        {"folder that may not be written", readOnly, QFile::ReadOwner | QFile::WriteOwner, 0, false,
+         QStringLiteral("Brevanto is not allowed to write to its data folder")},
+        {"data file made read-only", writable, QFile::ReadOwner | QFile::ReadOther, 0, false,
+         QStringLiteral("Brevanto's data file is read-only")},
+        {"copy aside in a folder that may not be written", readOnly, QFile::ReadOwner | QFile::WriteOwner, 0, true,
+         QStringLiteral("Brevanto is not allowed to write to its data folder")},
+    };
+    KeyValueStore store(path());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(AsOrdinaryUser::own(folder()) && AsOrdinaryUser::own(path()));
+        setMode(folder(), c.folderMode);
+        setMode(path(), c.fileMode);
+        std::exception_ptr error;
+        {
+            const FileSizeLimit limit(c.sizeLimit ? c.sizeLimit : RLIM_INFINITY);
+            const AsOrdinaryUser user;
+            error = c.copyAside ? awaitTask(catchError(store.keepValueAside(QStringLiteral("a")))).error
+                                : awaitTask(catchError(store.setString(QStringLiteral("a"),
+                                                                       QString(256 * 1024, QLatin1Char('x')))))
+                                      .error;
+        }
+        setMode(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setMode(path(), QFile::ReadOwner | QFile::WriteOwner);
+        ASSERT_TRUE(error);
+        try {
+            std::rethrow_exception(error);
+        } catch (const KeyValueStoreError &failure) {
+            EXPECT_EQ(failure.reason(), c.reason);
+        }
+        EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{QStringLiteral("store.json")});
+    }
+    EXPECT_EQ(KeyValueStore(path()).getString(QStringLiteral("a")), QStringLiteral("the user's"));
+}
+
+TEST_F(KeyValueStoreTest, OnlyItsOwnStaleUnlockedTemporariesAreRemovedAtStart)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("nested")));
+    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
+    const QString own = QStringLiteral("store.json.brevanto-save-%1.tmp");
+    const QString hex = QStringLiteral("0123456789abcdef0123456789abcdef");
+    struct Case
+    {
+        QString name;
+        bool old;
+        bool removed;
+    };
+    const Case cases[] = {
+        {own.arg(hex), true, true},
+        {own.arg(QStringLiteral("fedcba9876543210fedcba9876543210")), false, false}, // a write under way
+        {own.arg(QStringLiteral("00000000000000000000000000000000")), true, false},  // held by another writer
+        // The user's own files beside the store, however they are named.
+        {QStringLiteral("store.json.backup"), true, false},
+        {QStringLiteral("store.json.before"), true, false},
+        {QStringLiteral("store.json.2024v1"), true, false},
+        {QStringLiteral("store.json.AbCdEf"), true, false},
+        {own.arg(hex.left(31)), true, false},
+        {own.arg(hex) + QStringLiteral(".bak"), true, false},
+        {QStringLiteral("store.json.unreadable"), true, false},
+        {QStringLiteral("other.json.brevanto-save-%1.tmp").arg(hex), true, false},
+    };
+    for (const Case &c : cases) {
+        const QString file = dir.filePath(QStringLiteral("nested/") + c.name);
+        writeBytes(file, "{}");
+        if (c.old) {
+            QFile handle(file);
+            ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(handle.setFileTime(longAgo, QFileDevice::FileModificationTime));
+        }
+    }
+    // Another writer holds its temporary locked for as long as it writes.
+    const QByteArray held = QFile::encodeName(dir.filePath(QStringLiteral("nested/") + cases[2].name));
+    const int holder = ::open(held.constData(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
+    testing::internal::CaptureStdout();
+    const KeyValueStore store(path());
+    const std::string log = testing::internal::GetCapturedStdout();
+    ::close(holder);
+
+    for (const Case &c : cases)
+        EXPECT_EQ(QFile::exists(dir.filePath(QStringLiteral("nested/") + c.name)), !c.removed) << c.name.toStdString();
+    EXPECT_NE(log.find(cases[0].name.toStdString()), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+}
+
+TEST_F(KeyValueStoreTest, ValueKeptAsideNeverReplacesAnEarlierCopyAndIsKeptOnce)
+{
+    KeyValueStore store(path());
+    awaitTask(store.setString(QStringLiteral("slots"), QStringLiteral("first")));
+    const QString first = awaitTask(store.keepValueAside(QStringLiteral("slots")));
+    EXPECT_EQ(awaitTask(store.keepValueAside(QStringLiteral("slots"))), first);
+    awaitTask(store.setString(QStringLiteral("slots"), QStringLiteral("second")));
+    const QString second = awaitTask(store.keepValueAside(QStringLiteral("slots")));
+    EXPECT_EQ(awaitTask(store.keepValueAside(QStringLiteral("slots"))), second);
+
+    EXPECT_EQ(first, path() + QStringLiteral(".slots.unreadable"));
+    EXPECT_EQ(second, path() + QStringLiteral(".slots.unreadable-2"));
+    EXPECT_EQ(readBytes(first), QByteArray("first"));
+    EXPECT_EQ(readBytes(second), QByteArray("second"));
+    QStringList files = QDir(dir.filePath("nested")).entryList(QDir::Files);
+    files.sort();
+    EXPECT_EQ(files, (QStringList{QStringLiteral("store.json"), QStringLiteral("store.json.slots.unreadable"),
+                                  QStringLiteral("store.json.slots.unreadable-2")}));
+}
+
+TEST_F(KeyValueStoreTest, CopyThatFailsLeavesNothingBehindAndTheNextOneTakesTheFirstName)
+{
+    KeyValueStore store(path());
+    const QString value(64 * 1024, QLatin1Char('v'));
+    awaitTask(store.setString(QStringLiteral("slots"), value));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        SCOPED_TRACE(attempt);
+        const FileSizeLimit limit(16 * 1024);
         ASSERT_TRUE(limit.active());
-        const auto result = awaitTask(catchError(store.setString(QStringLiteral("a"), QString(256 * 1024, QLatin1Char('x')))));
+        const Caught result = awaitTask(catchError(store.keepValueAside(QStringLiteral("slots"))));
         ASSERT_TRUE(result.error);
         try {
             std::rethrow_exception(result.error);
         } catch (const KeyValueStoreError &failure) {
             EXPECT_EQ(failure.reason(), QStringLiteral("the data file would be larger than the system allows"));
         }
+        EXPECT_EQ(QDir(dir.filePath("nested")).entryList(QDir::Files), QStringList{QStringLiteral("store.json")});
     }
-    {
-        SCOPED_TRACE("folder that may not be written");
-        setMode(folder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
-        std::exception_ptr error;
-        {
-            const AsOrdinaryUser user;
-            error = awaitTask(catchError(store.setString(QStringLiteral("a"), QStringLiteral("x")))).error;
-        }
-        setMode(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        ASSERT_TRUE(error);
-        try {
-            std::rethrow_exception(error);
-        } catch (const KeyValueStoreError &failure) {
-            EXPECT_EQ(failure.reason(), QStringLiteral("Brevanto is not allowed to write to its data folder"));
-        }
-    }
-    EXPECT_EQ(KeyValueStore(path()).getString(QStringLiteral("a")), QStringLiteral("the user's"));
+    const QString kept = awaitTask(store.keepValueAside(QStringLiteral("slots")));
+    EXPECT_EQ(kept, path() + QStringLiteral(".slots.unreadable"));
+    EXPECT_EQ(readBytes(kept), value.toUtf8());
 }
 
-TEST_F(KeyValueStoreTest, StaleTemporariesOfInterruptedWritesAreRemovedAtStart)
-{
-    ASSERT_TRUE(QDir().mkpath(dir.filePath("nested")));
-    const QDateTime longAgo = QDateTime::currentDateTime().addSecs(-3600);
-    const auto make = [&](const QString &name, bool old) {
-        const QString file = dir.filePath(QStringLiteral("nested/") + name);
-        writeBytes(file, "{}");
-        if (old) {
-            QFile handle(file);
-            ASSERT_TRUE(handle.open(QIODevice::ReadWrite));
-            ASSERT_TRUE(handle.setFileTime(longAgo, QFileDevice::FileModificationTime));
-        }
-    };
-    make(QStringLiteral("store.json.AbCdEf"), true);
-    make(QStringLiteral("store.json.x1Y2z3"), true);
-    make(QStringLiteral("store.json.GhIjKl"), false);   // a write under way right now
-    make(QStringLiteral("store.json.unreadable"), true);
-    make(QStringLiteral("store.json.unreadable-2"), true);
-    make(QStringLiteral("other.json.MnOpQr"), true);
-
-    testing::internal::CaptureStdout();
-    const KeyValueStore store(path());
-    testing::internal::GetCapturedStdout();
-
-    QStringList left = QDir(dir.filePath("nested")).entryList(QDir::Files);
-    left.sort();
-    EXPECT_EQ(left, (QStringList{QStringLiteral("other.json.MnOpQr"), QStringLiteral("store.json.GhIjKl"),
-                                 QStringLiteral("store.json.unreadable"), QStringLiteral("store.json.unreadable-2")}));
-}
-
-TEST_F(KeyValueStoreTest, ValueKeptAsideNeverReplacesAnEarlierCopy)
+TEST_F(KeyValueStoreTest, WritesRunOnAnotherThreadInOrderAndTheLatestQueuedStateWins)
 {
     KeyValueStore store(path());
-    awaitTask(store.setString(QStringLiteral("slots"), QStringLiteral("first")));
-    const QString first = store.keepValueAside(QStringLiteral("slots"));
-    awaitTask(store.setString(QStringLiteral("slots"), QStringLiteral("second")));
-    const QString second = store.keepValueAside(QStringLiteral("slots"));
+    // The first write's maker holds the writing thread until every other write is queued.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool entered = false;
+    bool release = false;
+    std::atomic<QThread *> makerThread = nullptr;
+    std::atomic<int> madeTimes[4] = {};
+    const auto maker = [&](int n, bool hold) {
+        return [&, n, hold] {
+            makerThread = QThread::currentThread();
+            if (hold) {
+                std::unique_lock lock(mutex);
+                entered = true;
+                released.notify_all();
+                released.wait(lock, [&] { return release; });
+            }
+            ++madeTimes[n];
+            return KeyValueStore::MadeValue{QStringLiteral("made %1").arg(n), {}};
+        };
+    };
 
-    EXPECT_EQ(first, path() + QStringLiteral(".slots.unreadable"));
-    EXPECT_EQ(second, path() + QStringLiteral(".slots.unreadable-2"));
-    EXPECT_EQ(readBytes(first), QByteArray("first"));
-    EXPECT_EQ(readBytes(second), QByteArray("second"));
+    std::vector<QCoro::Task<Caught>> tasks;
+    tasks.push_back(catchError(store.write({KeyValueStore::Change::make(QStringLiteral("a"), maker(0, true))})));
+    {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return entered; });
+    }
+    tasks.push_back(catchError(store.write({KeyValueStore::Change::make(QStringLiteral("a"), maker(1, false)),
+                                         KeyValueStore::Change::set(QStringLiteral("b"), QStringLiteral("b1"))})));
+    tasks.push_back(catchError(store.setString(QStringLiteral("b"), QStringLiteral("b2"))));
+    tasks.push_back(catchError(store.write({KeyValueStore::Change::make(QStringLiteral("a"), maker(2, false)),
+                                         KeyValueStore::Change::remove(QStringLiteral("c"))})));
+    tasks.push_back(catchError(store.write({KeyValueStore::Change::make(QStringLiteral("c"), maker(3, false))})));
+    {
+        const std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    for (QCoro::Task<Caught> &task : tasks)
+        EXPECT_FALSE(awaitTask(std::move(task)).error);
+
+    EXPECT_NE(makerThread.load(), QThread::currentThread());
+    EXPECT_EQ(madeTimes[0], 1);
+    EXPECT_EQ(madeTimes[1], 0) << "replaced by a later state before its turn";
+    EXPECT_EQ(madeTimes[2], 1);
+    EXPECT_EQ(madeTimes[3], 1);
+    const KeyValueStore reopened(path());
+    EXPECT_EQ(reopened.getString(QStringLiteral("a")), QStringLiteral("made 2"));
+    EXPECT_EQ(reopened.getString(QStringLiteral("b")), QStringLiteral("b2"));
+    EXPECT_EQ(reopened.getString(QStringLiteral("c")), QStringLiteral("made 3"));
+    EXPECT_EQ(store.getString(QStringLiteral("a")), QStringLiteral("made 2"));
 }
 
 } // namespace

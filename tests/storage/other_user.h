@@ -3,12 +3,13 @@
 #include <QFile>
 #include <QString>
 
-#include <sys/fsuid.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 // File permissions as an ordinary user sees them. Root reads and writes any file whatever its
-// mode, so a test running as root checks files as "nobody" (the file-system ids of this thread
-// only) while this object lives; otherwise the test's own user already sees them that way.
+// mode, so a test running as root acts as "nobody" while this object lives: real and effective
+// ids of every thread of the process (the store writes on a thread of its own), with root kept
+// as the saved id to come back to. Otherwise the test's own user already sees them that way.
 class AsOrdinaryUser
 {
 public:
@@ -18,16 +19,16 @@ public:
     {
         if (geteuid() != 0)
             return;
-        setfsgid(nobody);
-        setfsuid(nobody);
-        m_switched = true;
+        m_switched = setresgid(nobody, nobody, 0) == 0 && setresuid(nobody, nobody, 0) == 0;
     }
     ~AsOrdinaryUser()
     {
         if (!m_switched)
             return;
-        setfsuid(0);
-        setfsgid(0);
+        setresuid(0, 0, 0);
+        setresgid(0, 0, 0);
+        // Changing ids made the process undumpable, which would hide its /proc files from tools.
+        prctl(PR_SET_DUMPABLE, 1);
     }
     AsOrdinaryUser(const AsOrdinaryUser &) = delete;
     AsOrdinaryUser &operator=(const AsOrdinaryUser &) = delete;

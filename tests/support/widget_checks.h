@@ -85,4 +85,20 @@ inline QStringList cutOff(const QScrollArea *scroll, const QWidget *page)
     return found;
 }
 
+// The widgets shown inside root that reach past the right edge of bounds, a rectangle in
+// frame's coordinates (the window, or a dialog's surface); each named, empty when none.
+inline QStringList pastRightEdge(const QWidget *root, const QWidget *frame, const QRect &bounds)
+{
+    QStringList found;
+    const auto widgets = root->findChildren<QWidget *>();
+    for (const QWidget *widget : widgets) {
+        if (!widget->isVisibleTo(frame) || widget->isWindow())
+            continue;
+        const int right = widget->mapTo(frame, QPoint(widget->width(), 0)).x();
+        if (right > bounds.right() + 1)
+            found << QString::fromStdString(describe(widget));
+    }
+    return found;
+}
+
 } // namespace widgetChecks

@@ -31,7 +31,6 @@ TEST_F(SyncFixture, UnsentSlotOfOneUserStaysOutOfAnotherUsersAccount)
     relay.failWrites();
     awaitTask(school->updateSchool(School{.name = QStringLiteral("A's unsent edit")}));
     ASSERT_TRUE(waitUntil([&] { return relay.failedWrites() >= 1; }));
-    relay.restoreWrites();
 
     awaitTask(stack.auth()->signOut());
     school->setAccountProvider(account);
@@ -47,6 +46,8 @@ TEST_F(SyncFixture, UnsentSlotOfOneUserStaysOutOfAnotherUsersAccount)
 
     EXPECT_FALSE(holds(school->slots(), a.id));
     EXPECT_NE(school->activeSlotId(), a.id);
+    // Only now: until A signed out, a retry would have sent A's edit to A's account.
+    relay.restoreWrites();
     awaitTask(school->updateSchool(School{.name = QStringLiteral("B's school")}));
     ASSERT_TRUE(waitUntil([&] { return !SchoolProviderProbe::cloudWritesUnderWay(*school); }));
     const QList<TimetableSlot> inOtherCloud = awaitTask(cloud.loadSlots(otherUid));

@@ -39,9 +39,13 @@ TEST_P(CloudListTest, CloudSlotsReplaceTheLocalListNewestFirst)
     EXPECT_EQ(school->activeSlotId(), expected.id);
     EXPECT_EQ(school->school().name, expected.school.name);
     EXPECT_EQ(school->subjects(), expected.subjects);
-    ASSERT_TRUE(waitUntil([&] { return stack.reopenStore().getString(QStringLiteral("activeSlotId")) == expected.id; }));
-    EXPECT_EQ(idsOf(TimetableSlot::listFromJson(*stack.reopenStore().getString(QStringLiteral("slots")))),
-              (QStringList{a.id, b.id}));
+    // The file is written by the store's own thread: what it holds is waited for.
+    ASSERT_TRUE(waitUntil([&] {
+        const KeyValueStore stored = stack.reopenStore();
+        return stored.getString(QStringLiteral("activeSlotId")) == expected.id &&
+               idsOf(TimetableSlot::listFromJson(stored.getString(QStringLiteral("slots")).value_or(QString()))) ==
+                   QStringList({a.id, b.id});
+    }));
 }
 
 INSTANTIATE_TEST_SUITE_P(ActiveSlot, CloudListTest,

@@ -18,11 +18,15 @@
 #include <memory>
 #include "await_task.h"
 
-// Sees whether the holder still has cloud writes under way.
+// Sees whether the holder still has cloud writes under way, or local writes, which the cloud
+// writes that follow them wait for.
 class SchoolProviderProbe
 {
 public:
-    static bool cloudWritesUnderWay(const SchoolProvider &school) { return school.m_cloudWrites->busy(); }
+    static bool cloudWritesUnderWay(const SchoolProvider &school)
+    {
+        return school.m_cloudWrites->busy() || school.m_storeWritesUnderWay > 0;
+    }
 };
 
 // A signed-in user on one machine: the account holder over the real Auth emulator, and school
@@ -70,6 +74,8 @@ protected:
     // the same store file, loaded, whose notices are collected too.
     std::shared_ptr<SchoolProvider> restart(const CloudTestStack &machine, std::optional<Firestore> firestore = std::nullopt)
     {
+        // The program ends only once its store has written everything queued.
+        machine.store()->finishWrites();
         auto school = SchoolProvider::create(std::make_shared<KeyValueStore>(machine.store()->filePath()),
                                              FirebaseService(firestore.value_or(machine.firestore())), settings());
         awaitTask(school->loadData());

@@ -19,12 +19,6 @@
 #include <ostream>
 #include <stdexcept>
 
-// Readable failure messages for the texts the tests compare.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 // What the print and export buttons handed over, call by call.
 struct PrintRecord
 {

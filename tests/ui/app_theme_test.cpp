@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // Restores the application's look after each case, so that other cases start plain.
@@ -64,6 +66,11 @@ struct ButtonCase
     QRgb expectedFill; // 0 when the button shows the page through
     QRgb expectedText;
 };
+
+void PrintTo(const ButtonCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class AccentStyleTest : public AppThemeTest, public ::testing::WithParamInterface<ButtonCase>
 {

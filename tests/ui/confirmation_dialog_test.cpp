@@ -15,6 +15,8 @@
 #include "await_task.h"
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct AnswerCase
@@ -23,6 +25,11 @@ struct AnswerCase
     std::function<void(ConfirmationDialog *)> act;
     bool expected;
 };
+
+void PrintTo(const AnswerCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ConfirmationDialogTest : public ::testing::TestWithParam<AnswerCase>
 {

@@ -24,6 +24,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct ControlCase
@@ -32,6 +34,11 @@ struct ControlCase
     // Makes the control inside page and returns it.
     std::function<QWidget *(QWidget *page)> make;
 };
+
+void PrintTo(const ControlCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class FocusRingTest : public ::testing::TestWithParam<ControlCase>
 {

@@ -19,6 +19,8 @@
 #include "await_task.h"
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // A window holding a navigation stack two pages deep, so that a key which leaked through the
@@ -108,6 +110,11 @@ struct AnswerCase
     std::function<void(ModalDialogTest &, ModalDialog *)> act;
     int expected;
 };
+
+void PrintTo(const AnswerCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class ModalDialogAnswerTest : public ModalDialogTest,
                               public ::testing::WithParamInterface<AnswerCase>
@@ -246,7 +253,12 @@ TEST_F(ModalDialogTest, StaysCentredAndInsideTheWindowAndScrollsATallBody)
     for (const QSize size : {QSize(320, 260), QSize(1000, 800), QSize(260, 200)}) {
         SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
         stack->resize(size);
-        QTest::qWait(1);
+        static_cast<void>(QTest::qWaitFor(
+            [&] {
+                return dialog->geometry() == stack->rect() &&
+                       stack->rect().contains(dialog->surfaceGeometry());
+            },
+            5000));
         EXPECT_EQ(dialog->geometry(), stack->rect());
         const QRect surface = dialog->surfaceGeometry();
         EXPECT_TRUE(stack->rect().contains(surface)) << surface.x() << "," << surface.y() << " "
@@ -265,6 +277,7 @@ TEST_F(ModalDialogTest, StaysCentredAndInsideTheWindowAndScrollsATallBody)
     auto *last = new QLineEdit;
     dialog->bodyLayout()->addWidget(last);
     stack->resize(320, 260);
+    // One pass of the event loop for the layout the resize posts; it waits for no time to pass.
     QTest::qWait(1);
     auto *scroll = dialog->findChild<QScrollArea *>();
     save->setFocus();
@@ -276,6 +289,63 @@ TEST_F(ModalDialogTest, StaysCentredAndInsideTheWindowAndScrollsATallBody)
     EXPECT_EQ(scroll->verticalScrollBar()->value(), scroll->verticalScrollBar()->maximum());
     key(Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), cancel);
+}
+
+TEST_F(ModalDialogTest, KeepsItsTopEdgeStillWhileItsContentGrowsOrShrinks)
+{
+    // A form that adds and removes rows of its own, as the class dialog does.
+    ModalDialog *dialog = makeForm();
+    auto *more = new QPushButton(QStringLiteral("More"));
+    auto *less = new QPushButton(QStringLiteral("Less"));
+    auto *rows = new QVBoxLayout;
+    dialog->bodyLayout()->addWidget(more);
+    dialog->bodyLayout()->addWidget(less);
+    dialog->bodyLayout()->addLayout(rows);
+    QObject::connect(more, &QPushButton::clicked, dialog, [rows] {
+        rows->addWidget(new QLineEdit);
+    });
+    QObject::connect(less, &QPushButton::clicked, dialog, [rows] {
+        if (QLayoutItem *item = rows->takeAt(rows->count() - 1)) {
+            delete item->widget();
+            delete item;
+        }
+    });
+    dialog->open();
+    const auto settled = [] {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+    };
+    settled();
+    const int top = dialog->surfaceGeometry().top();
+    const int height = dialog->surfaceGeometry().height();
+
+    QTest::mouseClick(more, Qt::LeftButton);
+    settled();
+    EXPECT_GT(dialog->surfaceGeometry().height(), height);
+    EXPECT_EQ(dialog->surfaceGeometry().top(), top);
+    QTest::mouseClick(less, Qt::LeftButton);
+    settled();
+    EXPECT_EQ(dialog->surfaceGeometry().height(), height);
+    EXPECT_EQ(dialog->surfaceGeometry().top(), top);
+
+    // Grown past the window's foot, it moves up only as far as it must, and stays inside.
+    for (int i = 0; i < 12; ++i) {
+        QTest::mouseClick(more, Qt::LeftButton);
+        settled();
+        const QRect surface = dialog->surfaceGeometry();
+        EXPECT_TRUE(stack->rect().contains(surface)) << i;
+        EXPECT_LE(surface.top(), top) << i;
+    }
+    const QRect tall = dialog->surfaceGeometry();
+    EXPECT_LT(tall.top(), top);
+    // The bottom edge keeps the window's margin, no more.
+    EXPECT_GE(tall.bottom(), stack->height() - 40);
+
+    // A new window size centres it again.
+    stack->resize(900, 700);
+    settled();
+    const QRect centred = dialog->surfaceGeometry();
+    EXPECT_LE(std::abs(centred.center().y() - stack->height() / 2), 4);
 }
 
 TEST_F(ModalDialogTest, ASecondDialogOpenedFromTheFirstKeepsTheKeysUntilItCloses)

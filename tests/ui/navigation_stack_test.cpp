@@ -1,3 +1,4 @@
+#include "let_time_pass.h"
 #include "app_bar.h"
 #include "navigation_stack.h"
 
@@ -11,6 +12,8 @@
 #include <functional>
 
 #include <gtest/gtest.h>
+
+#include <ostream>
 
 namespace {
 
@@ -95,7 +98,8 @@ TEST_F(NavigationStackTest, RootCannotBePoppedByAnyMeans)
     EXPECT_FALSE(stack->pop());
     QTest::keyClick(root, Qt::Key_Escape);
     QTest::keyClick(root, Qt::Key_Left, Qt::AltModifier);
-    QTest::qWait(20);
+    // Nothing may pop the root, not even later: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(20));
 
     EXPECT_EQ(stack->depth(), 1);
     EXPECT_EQ(stack->currentPage(), root);
@@ -108,6 +112,11 @@ struct BackGesture
     const char *name;
     std::function<void(QWidget *page)> perform;
 };
+
+void PrintTo(const BackGesture &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class NavigationBackGestureTest : public NavigationStackTest,
                                   public ::testing::WithParamInterface<BackGesture>

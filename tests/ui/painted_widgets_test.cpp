@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 const QColor pageColour = theme::color(theme::pageBackground);
@@ -91,6 +93,11 @@ struct ProgressCase
     double value;
 };
 
+void PrintTo(const ProgressCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class LinearProgressPaintTest : public ::testing::TestWithParam<ProgressCase>
 {
 };
@@ -164,7 +171,10 @@ TEST_P(CircularProgressPaintTest, DrawsAnOpenRingInItsColour)
     EXPECT_EQ(image.pixelColor(gap, gap), pageColour) << "gap";
 }
 
-INSTANTIATE_TEST_SUITE_P(Diameters, CircularProgressPaintTest, ::testing::Values(20, 36, 64));
+INSTANTIATE_TEST_SUITE_P(Diameters, CircularProgressPaintTest, ::testing::Values(20, 36, 64),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "Diameter" + std::to_string(info.param);
+                         });
 
 TEST(CircularProgressTest, TurnsOnlyWhileShown)
 {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 
 using namespace std::chrono_literals;
@@ -60,6 +62,11 @@ struct KindCase
     QRgb colour;
 };
 
+void PrintTo(const KindCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
 class SnackBarKindTest : public SnackBarTest, public ::testing::WithParamInterface<KindCase>
 {
 };
@@ -96,7 +103,8 @@ TEST_F(SnackBarTest, SitsCentredAtTheBottomOfTheWindowAndFollowsItsSize)
     EXPECT_EQ(bar->x(), (800 - bar->width()) / 2);
 
     window.resize(500, 400);
-    QTest::qWait(1);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return bar->geometry().bottom() + 1 == 400 - theme::snackBarMargin; }, 5000));
     EXPECT_EQ(bar->geometry().bottom() + 1, 400 - theme::snackBarMargin);
     EXPECT_EQ(bar->width(), 500 - 2 * theme::snackBarMargin);
 }
@@ -152,14 +160,16 @@ TEST_F(SnackBarTest, QueuedMessagesShowInTheOrderTheyCameAndDismissingMovesOn)
 
 TEST_F(SnackBarTest, GoesAwayAfterItsDurationAndNotBefore)
 {
+    QElapsedTimer shownFor;
+    shownFor.start();
     QPointer<SnackBar> bar =
         SnackBar::showMessage(page, QStringLiteral("short"), SnackBar::Kind::Success, 300ms);
-    QTest::qWait(100);
     ASSERT_FALSE(bar.isNull());
     EXPECT_TRUE(bar->isVisible());
     EXPECT_EQ(SnackBar::current(page), bar.data());
 
-    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.isNull(); }, 3000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return bar.isNull(); }, 5000));
+    EXPECT_GE(shownFor.elapsed(), 300);
     EXPECT_EQ(SnackBar::current(page), nullptr);
 }
 
@@ -169,9 +179,9 @@ TEST_F(SnackBarTest, StaysAboveAPageAddedWhileItShows)
     auto *cover = new QWidget(&window);
     cover->setGeometry(0, 0, 800, 600);
     cover->show();
-    QTest::qWait(1);
 
     const QPoint inside = bar->geometry().topLeft() + QPoint(4, 4);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.childAt(inside) == bar; }, 5000));
     EXPECT_EQ(window.childAt(inside), bar);
 }
 

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // A narrow window with a button in its bottom right corner whose tooltip is far longer than
@@ -71,6 +73,11 @@ struct HideCase
     const char *name;
     std::function<void(WindowToolTipsTest &)> act;
 };
+
+void PrintTo(const HideCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
 
 class WindowToolTipsHideTest : public WindowToolTipsTest,
                                public ::testing::WithParamInterface<HideCase>

@@ -167,8 +167,16 @@ TEST_F(UserManualScreenTest, BlocksShowTheirTextsWithMarkers)
 TEST_F(UserManualScreenTest, NarrowWindowWrapsTextAndKeepsTheFixedColumns)
 {
     screen->resize(360, 700);
-    QTest::qWait(50);
     auto *scroll = screen->findChild<QScrollArea *>(QStringLiteral("manualScroll"));
+    // The cards follow the narrower viewport over a few turns of the event loop.
+    static_cast<void>(QTest::qWaitFor(
+        [&] {
+            for (const Card *card : sections())
+                if (card->width() > scroll->viewport()->width())
+                    return false;
+            return true;
+        },
+        5000));
     const int viewport = scroll->viewport()->width();
     for (const Card *card : sections())
         EXPECT_LE(card->width(), viewport) << card->objectName().toStdString();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "key_value_store_error.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -7,74 +9,132 @@
 
 #include <QCoroTask>
 
+#include <functional>
+#include <memory>
 #include <optional>
-#include <stdexcept>
+#include <thread>
 #include <utility>
+#include <variant>
 
-// Raised when the store file cannot be written. The file and the values in memory are then
-// exactly as they were before the write.
-class KeyValueStoreError : public std::runtime_error
-{
-public:
-    KeyValueStoreError(const std::string &what, QString reason)
-        : std::runtime_error(what), m_reason(std::move(reason))
-    {
-    }
-
-    // Why, in words a user understands ("the disk is full"), without paths or codes.
-    const QString &reason() const { return m_reason; }
-
-private:
-    QString m_reason;
-};
+class QObject;
 
 // String values under string keys, kept in one per-user JSON file (an object of strings).
 // Every write replaces the whole file atomically, so the file on disk is always either the
-// previous or the new complete content.
+// previous or the new complete content, whenever the process ends.
+//
+// The file is written on a thread of the store's own, one write after another in the order they
+// were asked for: the thread that asks never waits for the disk. Writes that queue up behind
+// one under way are written together, as their combined latest state.
 class KeyValueStore
 {
 public:
+    // A value with its JSON string literal (UTF-8, quotes included). A maker that has both at
+    // hand saves the store from encoding the value again.
+    struct MadeValue
+    {
+        QString value;
+        QByteArray literal;
+    };
+    // Makes a value on the writing thread when the write's turn comes; of several makers queued
+    // for one key only the latest ever runs. It must only use what it owns (copies of Qt's
+    // implicitly shared values are fine).
+    using ValueMaker = std::function<MadeValue()>;
+
+    // One change of a write: a new value, a value made on the writing thread, or a removal.
+    struct Change
+    {
+        struct Removal
+        {
+        };
+        QString key;
+        std::variant<QString, ValueMaker, Removal> what;
+
+        static Change set(QString key, QString value) { return {std::move(key), std::move(value)}; }
+        static Change make(QString key, ValueMaker maker) { return {std::move(key), std::move(maker)}; }
+        static Change remove(QString key) { return {std::move(key), Removal{}}; }
+    };
+
     // Reads the file at once. A file that is missing starts an empty store; a file that cannot
     // be opened or read is moved aside (never over an earlier one) and the store starts empty.
     // When it cannot even be moved, every write is refused, so that it is never replaced.
     // Temporary files that an interrupted write left beside the file are removed.
     explicit KeyValueStore(QString filePath = defaultFilePath());
+    // Writes what is still queued before it returns.
+    ~KeyValueStore();
+
+    KeyValueStore(const KeyValueStore &) = delete;
+    KeyValueStore &operator=(const KeyValueStore &) = delete;
 
     // The file in the user's application data folder.
     static QString defaultFilePath();
 
     const QString &filePath() const { return m_filePath; }
+    // Where the file was moved because it could not be read; absent when it was read.
+    const std::optional<QString> &keptAsideFile() const { return m_keptAsideFile; }
 
+    // The value as the file holds it: a write shows here once it has completed.
     std::optional<QString> getString(const QString &key) const;
 
-    // Both complete once the file is written; they throw KeyValueStoreError when it cannot be.
+    // Each is queued at the call and completes once the file holds the change (or a later state
+    // that includes it); each throws KeyValueStoreError when the file cannot be written.
     QCoro::Task<> setString(QString key, QString value);
     // Several values in one write of the file: all of them are stored, or none.
     QCoro::Task<> setStrings(QList<std::pair<QString, QString>> values);
     QCoro::Task<> remove(QString key);
+    QCoro::Task<> write(QList<Change> changes);
 
     // Copies the key's present value into a file of its own beside the store file, never over
-    // an existing one, and returns that file's path. Throws KeyValueStoreError when it cannot.
-    QString keepValueAside(const QString &key) const;
+    // an existing one (a file there that already holds that value is taken as the copy), and
+    // answers that file's path. Queued like a write. Throws KeyValueStoreError when it cannot.
+    QCoro::Task<QString> keepValueAside(QString key);
+
+    // Runs work on the writing thread in its turn among the writes, for work that the writes
+    // that follow will need (it must only use what it owns, as a ValueMaker does).
+    QCoro::Task<> runInTurn(std::function<void()> work);
+
+    // Blocks until every queued write has been written.
+    void finishWrites();
+
+    // The value as the file holds it: its JSON string literal in UTF-8, quotes included.
+    static QByteArray literalOf(const QString &value);
 
 private:
-    // A value with its JSON string literal, made once per value so that a write re-encodes
-    // only what changed.
     struct Entry
     {
         QString value;
+        // The value's JSON string literal, made on the writing thread when first written.
         QByteArray literal;
     };
     using Entries = QMap<QString, Entry>;
+    struct Job;
+    struct Shared;
+    static constexpr int maxKeptAsideNames = 1000;
+    class JobAwaiter;
 
     static Entry makeEntry(const QString &value);
     void load();
-    void removeStaleTemporaries() const;
     void keepAside(const char *reason);
-    void writeFile(const Entries &entries) const;
+    void startWriter();
+    std::shared_ptr<Job> enqueue(std::shared_ptr<Job> job);
+    static QCoro::Task<> awaitJob(std::shared_ptr<Job> job);
+    static QCoro::Task<QString> awaitKeptCopy(std::shared_ptr<Job> job);
+
+    // On the writing thread.
+    static void runWriter(std::shared_ptr<Shared> shared);
+    static void writeTogether(Shared &shared, const QList<std::shared_ptr<Job>> &jobs);
+    static void keepCopy(Shared &shared, Job &job);
+    static void runWork(Job &job);
+    static QList<QByteArray> fileText(Entries &entries);
 
     QString m_filePath;
+    std::optional<QString> m_keptAsideFile;
+    // What load read; handed to the writing thread, which keeps the values from then on.
     Entries m_entries;
     // Set when a file that could not be read is still in place: writing would replace it.
     bool m_writesRefused = false;
+
+    std::shared_ptr<Shared> m_shared;
+    std::thread m_writer;
+    // Lives on the thread that made the store; completions are delivered through it.
+    std::unique_ptr<QObject> m_context;
 };

@@ -1,0 +1,386 @@
+// The writing side of the store: the queue of writes and the thread that works through it.
+
+#include "key_value_store.h"
+
+#include "store_files.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include <array>
+#include <condition_variable>
+#include <coroutine>
+#include <deque>
+#include <exception>
+#include <mutex>
+
+namespace {
+
+// How each byte appears inside a JSON string: 0 as itself, 'u' as \u00XX, any other value as
+// a backslash and that character.
+constexpr std::array<char, 256> escapeTable = [] {
+    std::array<char, 256> table{};
+    for (int c = 0; c < 0x20; ++c)
+        table[c] = 'u';
+    table['"'] = '"';
+    table['\\'] = '\\';
+    table['\n'] = 'n';
+    table['\r'] = 'r';
+    table['\t'] = 't';
+    table['\b'] = 'b';
+    table['\f'] = 'f';
+    return table;
+}();
+
+// The text as a JSON string literal in UTF-8. The stored values are large JSON texts with a
+// quote every few characters, so the escapes are counted first and every byte goes straight
+// into a buffer of the final size: this is the hot part of a write.
+QByteArray jsonLiteral(const QString &text)
+{
+    static constexpr char hex[] = "0123456789abcdef";
+    const QByteArray bytes = text.toUtf8();
+    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.constData());
+    const auto *const end = begin + bytes.size();
+
+    qsizetype extra = 0;
+    for (const unsigned char *p = begin; p != end; ++p) {
+        const char e = escapeTable[*p];
+        extra += e == 0 ? 0 : e == 'u' ? 5 : 1;
+    }
+
+    QByteArray out(bytes.size() + extra + 2, Qt::Uninitialized);
+    char *o = out.data();
+    *o++ = '"';
+    for (const unsigned char *p = begin; p != end; ++p) {
+        const char e = escapeTable[*p];
+        if (e == 0) {
+            *o++ = char(*p);
+            continue;
+        }
+        *o++ = '\\';
+        *o++ = e;
+        if (e == 'u') {
+            *o++ = '0';
+            *o++ = '0';
+            *o++ = hex[*p >> 4];
+            *o++ = hex[*p & 0xF];
+        }
+    }
+    *o = '"';
+    return out;
+}
+
+} // namespace
+
+QByteArray KeyValueStore::literalOf(const QString &value)
+{
+    return jsonLiteral(value);
+}
+
+struct KeyValueStore::Job
+{
+    enum class Kind
+    {
+        Write,
+        KeepCopy,
+        Work
+    };
+    Kind kind = Kind::Write;
+    QList<Change> changes;
+    QString key;
+    std::function<void()> work;
+
+    // Set on the writing thread before the completion is posted, read on the owner's thread
+    // once it has arrived.
+    std::exception_ptr error;
+    QString keptPath;
+
+    // On the owner's thread only.
+    bool done = false;
+    std::coroutine_handle<> waiting;
+};
+
+struct KeyValueStore::Shared
+{
+    QString filePath;
+    bool writesRefused = false;
+    // Owned by the store, which joins the thread before it goes.
+    QObject *context = nullptr;
+
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::condition_variable idle;
+    std::deque<std::shared_ptr<Job>> queue;
+    bool busy = false;
+    bool stopping = false;
+    // What the file holds. Replaced by the writing thread under the mutex; read under it.
+    Entries committed;
+
+    // The writing thread's own.
+    quint64 attempts = 0;
+};
+
+class KeyValueStore::JobAwaiter
+{
+public:
+    explicit JobAwaiter(std::shared_ptr<Job> job) : m_job(std::move(job)) {}
+    bool await_ready() const noexcept { return m_job->done; }
+    void await_suspend(std::coroutine_handle<> handle) noexcept { m_job->waiting = handle; }
+    void await_resume() const
+    {
+        if (m_job->error)
+            std::rethrow_exception(m_job->error);
+    }
+
+private:
+    std::shared_ptr<Job> m_job;
+};
+
+void KeyValueStore::startWriter()
+{
+    m_context = std::make_unique<QObject>();
+    m_shared = std::make_shared<Shared>();
+    m_shared->filePath = m_filePath;
+    m_shared->writesRefused = m_writesRefused;
+    m_shared->context = m_context.get();
+    m_shared->committed = std::exchange(m_entries, {});
+    m_writer = std::thread(&KeyValueStore::runWriter, m_shared);
+    // The event loop ends before anything that holds the store is taken down: what was queued
+    // reaches the file before the program goes on to end.
+    if (QCoreApplication *application = QCoreApplication::instance())
+        QObject::connect(application, &QCoreApplication::aboutToQuit, m_context.get(), [this] { finishWrites(); });
+}
+
+KeyValueStore::~KeyValueStore()
+{
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->stopping = true;
+    }
+    m_shared->wake.notify_all();
+    m_writer.join();
+}
+
+std::optional<QString> KeyValueStore::getString(const QString &key) const
+{
+    const std::lock_guard lock(m_shared->mutex);
+    const auto it = m_shared->committed.constFind(key);
+    if (it == m_shared->committed.constEnd())
+        return std::nullopt;
+    return it->value;
+}
+
+QCoro::Task<> KeyValueStore::setString(QString key, QString value)
+{
+    return write({Change::set(std::move(key), std::move(value))});
+}
+
+QCoro::Task<> KeyValueStore::setStrings(QList<std::pair<QString, QString>> values)
+{
+    QList<Change> changes;
+    changes.reserve(values.size());
+    for (auto &[key, value] : values)
+        changes.append(Change::set(std::move(key), std::move(value)));
+    return write(std::move(changes));
+}
+
+QCoro::Task<> KeyValueStore::remove(QString key)
+{
+    return write({Change::remove(std::move(key))});
+}
+
+QCoro::Task<> KeyValueStore::write(QList<Change> changes)
+{
+    auto job = std::make_shared<Job>();
+    job->changes = std::move(changes);
+    // Queued here, before anything waits, so that writes are queued in the order of the calls.
+    return awaitJob(enqueue(std::move(job)));
+}
+
+QCoro::Task<QString> KeyValueStore::keepValueAside(QString key)
+{
+    auto job = std::make_shared<Job>();
+    job->kind = Job::Kind::KeepCopy;
+    job->key = std::move(key);
+    return awaitKeptCopy(enqueue(std::move(job)));
+}
+
+QCoro::Task<> KeyValueStore::runInTurn(std::function<void()> work)
+{
+    auto job = std::make_shared<Job>();
+    job->kind = Job::Kind::Work;
+    job->work = std::move(work);
+    return awaitJob(enqueue(std::move(job)));
+}
+
+void KeyValueStore::finishWrites()
+{
+    std::unique_lock lock(m_shared->mutex);
+    m_shared->idle.wait(lock, [&] { return m_shared->queue.empty() && !m_shared->busy; });
+}
+
+std::shared_ptr<KeyValueStore::Job> KeyValueStore::enqueue(std::shared_ptr<Job> job)
+{
+    {
+        const std::lock_guard lock(m_shared->mutex);
+        m_shared->queue.push_back(job);
+    }
+    m_shared->wake.notify_one();
+    return job;
+}
+
+QCoro::Task<> KeyValueStore::awaitJob(std::shared_ptr<Job> job)
+{
+    co_await JobAwaiter(std::move(job));
+}
+
+QCoro::Task<QString> KeyValueStore::awaitKeptCopy(std::shared_ptr<Job> job)
+{
+    co_await JobAwaiter(job);
+    co_return job->keptPath;
+}
+
+void KeyValueStore::runWriter(std::shared_ptr<Shared> shared)
+{
+    std::unique_lock lock(shared->mutex);
+    for (;;) {
+        shared->wake.wait(lock, [&] { return !shared->queue.empty() || shared->stopping; });
+        if (shared->queue.empty())
+            return;
+        // Copies and work stand alone; the writes queued one after another are written together.
+        QList<std::shared_ptr<Job>> batch{shared->queue.front()};
+        shared->queue.pop_front();
+        while (batch.first()->kind == Job::Kind::Write && !shared->queue.empty() &&
+               shared->queue.front()->kind == Job::Kind::Write) {
+            batch.append(shared->queue.front());
+            shared->queue.pop_front();
+        }
+        shared->busy = true;
+        lock.unlock();
+
+        switch (batch.first()->kind) {
+        case Job::Kind::Write:
+            writeTogether(*shared, batch);
+            break;
+        case Job::Kind::KeepCopy:
+            keepCopy(*shared, *batch.first());
+            break;
+        case Job::Kind::Work:
+            runWork(*batch.first());
+            break;
+        }
+        for (const std::shared_ptr<Job> &job : batch) {
+            // What the changes hold is let go here rather than on the owner's thread.
+            job->changes.clear();
+            job->work = nullptr;
+            QMetaObject::invokeMethod(
+                shared->context,
+                [job] {
+                    job->done = true;
+                    if (const std::coroutine_handle<> waiting = std::exchange(job->waiting, nullptr))
+                        waiting.resume();
+                },
+                Qt::QueuedConnection);
+        }
+        batch.clear();
+
+        lock.lock();
+        shared->busy = false;
+        shared->idle.notify_all();
+    }
+}
+
+void KeyValueStore::writeTogether(Shared &shared, const QList<std::shared_ptr<Job>> &jobs)
+{
+    Entries next;
+    {
+        const std::lock_guard lock(shared.mutex);
+        next = shared.committed;
+    }
+    // Only the latest maker of a key runs: the ones before it made states already replaced.
+    QMap<QString, ValueMaker> makers;
+    for (const std::shared_ptr<Job> &job : jobs) {
+        for (const Change &change : std::as_const(job->changes)) {
+            if (const auto *value = std::get_if<QString>(&change.what)) {
+                next.insert(change.key, makeEntry(*value));
+                makers.remove(change.key);
+            } else if (const auto *maker = std::get_if<ValueMaker>(&change.what)) {
+                next.insert(change.key, Entry{});
+                makers.insert(change.key, *maker);
+            } else {
+                next.remove(change.key);
+                makers.remove(change.key);
+            }
+        }
+    }
+
+    const quint64 attempt = ++shared.attempts;
+    try {
+        if (shared.writesRefused)
+            throw KeyValueStoreError("Not writing over " + shared.filePath.toStdString() +
+                                         ", whose content was not read",
+                                     QStringLiteral("the saved data could not be read and is left untouched"));
+        for (auto it = makers.cbegin(); it != makers.cend(); ++it) {
+            MadeValue made = (*it)();
+            next[it.key()] = Entry{std::move(made.value), std::move(made.literal)};
+        }
+        store_files::replaceFile(shared.filePath, fileText(next));
+    } catch (const KeyValueStoreError &error) {
+        const auto failure = std::make_exception_ptr(KeyValueStoreError(error.what(), error.reason(), attempt));
+        for (const std::shared_ptr<Job> &job : jobs)
+            job->error = failure;
+        return;
+    } catch (...) {
+        for (const std::shared_ptr<Job> &job : jobs)
+            job->error = std::current_exception();
+        return;
+    }
+
+    // The state replaced is let go after the mutex, on this thread.
+    {
+        const std::lock_guard lock(shared.mutex);
+        std::swap(shared.committed, next);
+    }
+}
+
+void KeyValueStore::keepCopy(Shared &shared, Job &job)
+{
+    QString value;
+    {
+        const std::lock_guard lock(shared.mutex);
+        value = shared.committed.value(job.key).value;
+    }
+    try {
+        job.keptPath = store_files::keepCopy(shared.filePath,
+                                             shared.filePath + QLatin1Char('.') + job.key + QStringLiteral(".unreadable"),
+                                             value.toUtf8(), maxKeptAsideNames);
+    } catch (const KeyValueStoreError &error) {
+        job.error = std::make_exception_ptr(KeyValueStoreError(error.what(), error.reason(), ++shared.attempts));
+    }
+}
+
+void KeyValueStore::runWork(Job &job)
+{
+    try {
+        job.work();
+    } catch (...) {
+        job.error = std::current_exception();
+    }
+}
+
+QList<QByteArray> KeyValueStore::fileText(Entries &entries)
+{
+    QList<QByteArray> pieces;
+    pieces.reserve(entries.size() * 4 + 2);
+    pieces.append(QByteArrayLiteral("{"));
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+        if (it != entries.begin())
+            pieces.append(QByteArrayLiteral(","));
+        if (it->literal.isEmpty())
+            it->literal = jsonLiteral(it->value);
+        pieces.append(jsonLiteral(it.key()) + ':');
+        pieces.append(it->literal);
+    }
+    pieces.append(QByteArrayLiteral("}"));
+    return pieces;
+}
