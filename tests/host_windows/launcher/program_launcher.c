@@ -70,9 +70,13 @@ int wmain(int argc, wchar_t **argv)
     startup.hStdError = error;
     wchar_t commandLine[MAX_PATH + 3];
     swprintf(commandLine, MAX_PATH + 3, L"\"%ls\"", argv[2]);
+    // Windows never connects a graphical program to its starter's console by itself: it has one only
+    // when it attaches. Wine passes the console on to every child unless told not to.
+    DWORD flags = DETACHED_PROCESS;
+    if (debugger)
+        flags |= DEBUG_ONLY_THIS_PROCESS;
     PROCESS_INFORMATION process;
-    if (!CreateProcessW(argv[2], commandLine, NULL, NULL, TRUE, debugger ? DEBUG_ONLY_THIS_PROCESS : 0, NULL, NULL,
-                        &startup, &process))
+    if (!CreateProcessW(argv[2], commandLine, NULL, NULL, TRUE, flags, NULL, NULL, &startup, &process))
         return 102;
     CloseHandle(process.hThread);
 
