@@ -9,9 +9,9 @@
 namespace large_school {
 
 constexpr int classCount = 60;
-constexpr int teacherCount = 120;
+// Two teachers per class.
+constexpr int teachersPerClass = 2;
 constexpr int subjectCount = 15;
-constexpr int teachersPerSubject = teacherCount / subjectCount;
 constexpr int days = 6;
 constexpr int periodsPerDay = 10;
 // About 90 % of the 60 cells of a week.
@@ -21,9 +21,12 @@ inline QString subjectId(int s) { return QStringLiteral("subject-%1").arg(s); }
 inline QString teacherId(int t) { return QStringLiteral("teacher-%1").arg(t); }
 
 // The same large school on every run: class c takes 12 to 15 subjects, starting at subject c,
-// each from one of that subject's eight teachers, sharing the week's periods among them.
-inline TimetableSlot largeSchool()
+// each from one of that subject's teachers (eight of 120 with 60 classes), sharing the week's
+// periods among them. Other class counts scale the teachers with the classes.
+inline TimetableSlot largeSchool(int classes = classCount)
 {
+    const int teacherCount = classes * teachersPerClass;
+    const int teachersPerSubject = teacherCount / subjectCount;
     TimetableSlot slot{
         .id = QStringLiteral("slot-0"),
         .name = QStringLiteral("Large School"),
@@ -43,7 +46,7 @@ inline TimetableSlot largeSchool()
                                      .subjectIds = {subjectId(s)},
                                      .subjectCapacities = {{subjectId(s), 40}}});
     }
-    for (int c = 0; c < classCount; ++c) {
+    for (int c = 0; c < classes; ++c) {
         const int taken = 12 + c % 4;
         SchoolClass schoolClass{.id = QStringLiteral("class-%1").arg(c), .name = QStringLiteral("Class %1").arg(c)};
         for (int k = 0; k < taken; ++k) {

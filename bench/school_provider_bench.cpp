@@ -166,6 +166,30 @@ void BM_PlainWriteOfTheLargestFile(benchmark::State &state)
 }
 BENCHMARK(BM_PlainWriteOfTheLargestFile)->Unit(benchmark::kMillisecond)->Repetitions(9)->ReportAggregatesOnly(true);
 
+// The size of the school's cloud document, generated timetables included, as the cloud counts
+// it against its 1 MiB limit, for growing numbers of classes; the counter shows where a school
+// stops fitting.
+void BM_CloudDocumentSize(benchmark::State &state)
+{
+    const int classes = int(state.range(0));
+    const QTemporaryDir dir;
+    const auto store = std::make_shared<KeyValueStore>(dir.filePath(QStringLiteral("store.json")));
+    QCoro::waitFor(store->setString(QStringLiteral("slots"), TimetableSlot::listToJson({largeSchool(classes)})));
+    const auto provider = SchoolProvider::create(store, SchoolProviderSettings{.generationPause = {}});
+    QCoro::waitFor(provider->loadData());
+    QCoro::waitFor(provider->generateTimetable());
+    const TimetableSlot slot = *provider->activeSlot();
+    const QString uid = QStringLiteral("0123456789abcdefghijklmnopqr");
+    qint64 bytes = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(bytes = FirebaseService::slotDocumentSize(uid, slot));
+    state.counters["classes"] = double(classes);
+    state.counters["timetables"] = double(slot.timetables.size());
+    state.counters["cloud_document_bytes"] = double(bytes);
+    state.counters["fits"] = bytes <= SchoolProvider::maxCloudDocumentBytes ? 1 : 0;
+}
+BENCHMARK(BM_CloudDocumentSize)->DenseRange(60, 220, 20)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 int main(int argc, char **argv)

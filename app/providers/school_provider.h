@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QList>
 #include <QMap>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -24,6 +25,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+#include "cloud_slot_records.h"
 
 class AccountProvider;
 class CloudWriteQueue;
@@ -35,6 +38,10 @@ struct SchoolProviderSettings
     std::chrono::milliseconds generationPause{300};
     // The pause between learning of a newly signed-in user and synchronising with the cloud.
     std::chrono::milliseconds syncDelay{3000};
+    // After an upload failed for want of a connection, every unconfirmed slot is sent again after
+    // this pause, doubling at each failure up to the longest.
+    std::chrono::milliseconds cloudRetryFirst{1000};
+    std::chrono::milliseconds cloudRetryLongest{30000};
 };
 
 // The one holder of the school data: the working copy that the screens edit, its generated
@@ -119,6 +126,14 @@ public:
     using StoreFailureListener = std::function<void(const QString &reason)>;
     void setStoreFailureListener(StoreFailureListener listener) { m_storeFailureListener = std::move(listener); }
 
+    // Told, in plain words naming the timetable, when the cloud could not simply take a slot:
+    // another machine changed or deleted it meanwhile, or it is too large for a cloud document.
+    using CloudNoticeListener = std::function<void(const QString &message)>;
+    void setCloudNoticeListener(CloudNoticeListener listener) { m_cloudNoticeListener = std::move(listener); }
+    // The slot's current version is kept on this machine only: the cloud cannot take it.
+    bool isKeptOffCloud(const QString &slotId) const { return m_cloudRecords.isKeptOffCloud(slotId); }
+    // A cloud document may hold at most this many bytes, counted as the store counts them.
+    static constexpr qint64 maxCloudDocumentBytes = 1024 * 1024;
     // Told once by loadData when the saved timetables it found could not be read and were kept
     // aside: the path of the file that holds them now.
     using KeptAsideListener = std::function<void(const QString &path)>;
@@ -167,22 +182,34 @@ private:
     QCoro::Task<> _autoSyncFromFirebase(QString uid);
     // Starts the upload of the active slot for a signed-in user; not awaited by _save.
     void _uploadActiveSlot();
-    void _uploadSlot(const QString &uid, const TimetableSlot &slot);
+    // Queues the slot's upload; what is sent is read when the upload starts.
+    void _uploadSlot(const QString &uid, const QString &slotId);
+    // Every slot that holds changes of this user the cloud has not confirmed.
+    void _uploadUnconfirmed(const QString &uid);
+    QCoro::Task<> _sendSlot(QString uid, QString slotId);
+    void _uploaded(const QString &uid, const TimetableSlot &sent, Timestamp version);
+    // The cloud refused the upload's precondition: another machine changed or deleted the slot.
+    QCoro::Task<> _resolveConflict(QString uid, QString slotId);
+    void _keepLocalVersionBeside(const QString &uid, qsizetype index, const TimetableSlot &cloudVersion,
+                                 Timestamp cloudTime);
+    void _refuseTooLarge(const QString &uid, const TimetableSlot &slot);
+    void _scheduleCloudRetry(const QString &uid);
+    QCoro::Task<> _retryAfterPause(QString uid);
+    void _notice(const QString &message);
     // Starts the deletion of the slot's cloud document for a signed-in user; not awaited.
     void _deleteSlotFromCloud(const QString &slotId);
     std::optional<QString> _signedInUid() const;
     // The cloud list as the synchronisation takes it over, with the local slots it must keep.
-    QList<TimetableSlot> _withKeptLocalSlots(QList<TimetableSlot> cloudSlots,
-                                             const QList<TimetableSlot> &before) const;
+    QList<TimetableSlot> _mergedWithCloud(const CloudSlotList &cloud, const QList<TimetableSlot> &before,
+                                          quint64 confirmationsBefore, const QString &uid);
+    // Slots holding another user's unconfirmed changes leave the list for as long as someone
+    // else is signed in; this user's come back.
+    bool _setAsideOtherUsersSlots(const QString &uid);
 
-    // Slots whose last save the cloud has not confirmed yet, each with the user it was for.
-    // Stored under a key of its own, so that a restart still knows them.
-    void _markUnconfirmed(const QString &slotId, const QString &uid);
-    void _confirmed(const QString &slotId, quint64 upload);
-    void _forgetUnconfirmed(const QString &slotId);
-    QString _encodeUnconfirmed() const;
-    QCoro::Task<> _storeUnconfirmed();
-    void _readUnconfirmed();
+    void _forgetCloudRecord(const QString &slotId);
+    // Stores the slot list and the cloud records without failing; a failure has been told.
+    QCoro::Task<> _storeQuietly();
+    void _readCloudRecords();
 
 
     std::shared_ptr<KeyValueStore> m_store;
@@ -201,11 +228,21 @@ private:
     bool m_isGenerating = false;
 
     std::shared_ptr<CloudWriteQueue> m_cloudWrites;
-    QMap<QString, QString> m_unconfirmed; // slot id → user id
-    bool m_unconfirmedChanged = false;
-    // Per slot, the number of its latest upload: only that one's success confirms the slot.
-    QHash<QString, quint64> m_latestUpload;
-    quint64 m_uploadCount = 0;
+    // Stored under a key of its own, so that a restart still knows them.
+    CloudSlotRecords m_cloudRecords;
+    // Slots with another user's unconfirmed changes, kept out of the list (and stored apart).
+    QList<TimetableSlot> m_heldSlots;
+    bool m_heldChanged = false;
+    // Per slot, the count of confirmations when its last one arrived: a cloud answer asked for
+    // before that may not show the slot yet.
+    QHash<QString, quint64> m_confirmedAt;
+    quint64 m_confirmations = 0;
+    // Slots whose cloud copy cannot be read: not sent again until the next synchronisation.
+    QSet<QString> m_parked;
+    std::chrono::milliseconds m_retryPause{0};
+    bool m_retryScheduled = false;
+    bool m_retryPending = false;
+    CloudNoticeListener m_cloudNoticeListener;
 
     bool m_unreadableSlotsStored = false;
     bool m_storeFailing = false;

@@ -13,8 +13,14 @@ namespace {
 
 const QString slotsKey = QStringLiteral("slots");
 const QString activeSlotIdKey = QStringLiteral("activeSlotId");
-// The slots whose last save the cloud has not confirmed: {"<slot id>":"<user id>",...}.
+// What this machine knows of each slot's cloud document (CloudSlotRecords).
+const QString cloudRecordsKey = QStringLiteral("cloudSlots");
+// The older record of the slots whose last save the cloud had not confirmed:
+// {"<slot id>":"<user id>",...}; read when the newer one is absent.
 const QString unconfirmedKey = QStringLiteral("unconfirmedCloudSlots");
+// Slots holding another user's unconfirmed changes, out of the list while someone else is
+// signed in; in the list's encoding.
+const QString heldSlotsKey = QStringLiteral("heldCloudSlots");
 // Keys of the format that stored one school without slots; "snapshots" is only ever removed.
 const QString olderSchoolKey = QStringLiteral("school");
 const QString olderTeachersKey = QStringLiteral("teachers");
@@ -55,7 +61,7 @@ QCoro::Task<> SchoolProvider::loadData()
     }
     if (const std::optional<QString> &keptFile = m_store->keptAsideFile())
         _tellKeptAside(*keptFile);
-    _readUnconfirmed();
+    _readCloudRecords();
 
     const QString storedActiveId = m_store->getString(activeSlotIdKey).value_or(QString());
     if (!storedActiveId.isEmpty() && _indexOfSlot(storedActiveId) >= 0)
@@ -113,7 +119,7 @@ QCoro::Task<> SchoolProvider::_save(SaveKind kind)
     // next synchronisation still knows that this slot's local version is the newer one.
     const std::optional<QString> uid = _signedInUid();
     if (uid && activeSlot())
-        _markUnconfirmed(*m_activeSlotId, *uid);
+        m_cloudRecords.markUnconfirmed(*m_activeSlotId, *uid);
     co_await _saveSlots(kind);
     _uploadActiveSlot();
 }
@@ -121,19 +127,45 @@ QCoro::Task<> SchoolProvider::_save(SaveKind kind)
 QCoro::Task<> SchoolProvider::_saveSlots(SaveKind kind)
 {
     const auto self = shared_from_this();
-    // One write for both keys: the list and the active id never disagree in the file. The list
-    // is encoded by the store's writing thread from this copy of it, which shares the slots'
-    // data; when saves queue up there, only the latest list is encoded.
+    // One write for the list, the active id and the cloud records: they never disagree in the
+    // file. The list is encoded by the store's writing thread from this copy of it, which shares
+    // the slots' data; when saves queue up there, only the latest list is encoded.
     QList<KeyValueStore::Change> changes;
     changes.append(KeyValueStore::Change::make(
         slotsKey, [encoder = m_slotEncoder, slots = m_slots] { return encoder->encode(slots); }));
     changes.append(KeyValueStore::Change::set(activeSlotIdKey, m_activeSlotId.value_or(QString())));
-    if (m_unconfirmedChanged)
-        changes.append(KeyValueStore::Change::set(unconfirmedKey, _encodeUnconfirmed()));
-    if (m_unreadableSlotsStored)
-        co_await _keepUnreadableSlotsAside(kind);
-    co_await _writeStore(std::move(changes), kind);
-    m_unconfirmedChanged = false;
+    // Taken now rather than after the write: whatever changes while it is under way is marked
+    // again and goes with the next save.
+    const bool recordsChanged = m_cloudRecords.takeChanged();
+    if (recordsChanged)
+        changes.append(KeyValueStore::Change::set(cloudRecordsKey, m_cloudRecords.encode()));
+    const bool heldChanged = std::exchange(m_heldChanged, false);
+    if (heldChanged)
+        changes.append(KeyValueStore::Change::make(
+            heldSlotsKey, [held = m_heldSlots] {
+                return KeyValueStore::MadeValue{.value = TimetableSlot::listToJson(held), .literal = {}};
+            }));
+    try {
+        if (m_unreadableSlotsStored)
+            co_await _keepUnreadableSlotsAside(kind);
+        co_await _writeStore(std::move(changes), kind);
+    } catch (...) {
+        // Still to be written: the next save carries them.
+        if (recordsChanged)
+            m_cloudRecords.markChanged();
+        m_heldChanged = m_heldChanged || heldChanged;
+        throw;
+    }
+}
+
+QCoro::Task<> SchoolProvider::_storeQuietly()
+{
+    const auto self = shared_from_this();
+    try {
+        co_await _saveSlots();
+    } catch (const std::exception &) {
+        // The store failure has been told; what was not written goes with the next save.
+    }
 }
 
 QCoro::Task<QString> SchoolProvider::_keepUnreadableSlotsAside(SaveKind kind)
@@ -202,65 +234,37 @@ void SchoolProvider::_storeWriteFailed(const KeyValueStoreError &error, SaveKind
     m_storeFailureListener(error.reason());
 }
 
-void SchoolProvider::_markUnconfirmed(const QString &slotId, const QString &uid)
+void SchoolProvider::_forgetCloudRecord(const QString &slotId)
 {
-    if (m_unconfirmed.value(slotId) == uid)
-        return;
-    m_unconfirmed.insert(slotId, uid);
-    m_unconfirmedChanged = true;
+    m_cloudRecords.forget(slotId);
+    m_confirmedAt.remove(slotId);
+    m_parked.remove(slotId);
 }
 
-void SchoolProvider::_forgetUnconfirmed(const QString &slotId)
+void SchoolProvider::_readCloudRecords()
 {
-    m_latestUpload.remove(slotId);
-    if (m_unconfirmed.remove(slotId) > 0)
-        m_unconfirmedChanged = true;
-}
-
-void SchoolProvider::_confirmed(const QString &slotId, quint64 upload)
-{
-    // An upload that a newer one follows confirms nothing: the newer one is still to come.
-    if (m_disposed || m_latestUpload.value(slotId) != upload || !m_unconfirmed.contains(slotId))
-        return;
-    _forgetUnconfirmed(slotId);
-    _storeUnconfirmed();
-}
-
-QCoro::Task<> SchoolProvider::_storeUnconfirmed()
-{
-    const auto self = shared_from_this();
-    QList<KeyValueStore::Change> changes;
-    changes.append(KeyValueStore::Change::set(unconfirmedKey, _encodeUnconfirmed()));
-    try {
-        co_await _writeStore(std::move(changes));
-        m_unconfirmedChanged = false;
-    } catch (const std::exception &) {
-        // Still marked as changed, so the next save stores it; until then the slot would only
-        // go up once more.
+    // Without the records every slot counts as confirmed and never seen in the cloud: an upload
+    // then only creates documents, and a changed one is kept beside the cloud's.
+    if (const std::optional<QString> stored = m_store->getString(cloudRecordsKey)) {
+        try {
+            m_cloudRecords = CloudSlotRecords::decode(*stored);
+        } catch (const ModelReadError &) {
+            std::printf("[SchoolProvider] The record of the cloud's saved timetables could not be read\n");
+            std::fflush(stdout);
+        }
+    } else if (const std::optional<QString> older = m_store->getString(unconfirmedKey)) {
+        try {
+            m_cloudRecords = CloudSlotRecords::decodeUnconfirmed(*older);
+        } catch (const ModelReadError &) {
+            std::printf("[SchoolProvider] The record of unconfirmed uploads could not be read\n");
+            std::fflush(stdout);
+        }
     }
-}
-
-QString SchoolProvider::_encodeUnconfirmed() const
-{
-    Json record = Json::object();
-    for (auto it = m_unconfirmed.cbegin(); it != m_unconfirmed.cend(); ++it)
-        record[json::toStdString(it.key())] = json::toStdString(it.value());
-    return json::dump(record);
-}
-
-void SchoolProvider::_readUnconfirmed()
-{
-    const std::optional<QString> stored = m_store->getString(unconfirmedKey);
-    if (!stored)
-        return;
     try {
-        const Json record = json::requireObject(json::parse(*stored), "unconfirmed slots");
-        for (const auto &[slotId, uid] : record.items())
-            if (uid.is_string())
-                m_unconfirmed.insert(json::toQString(slotId), json::toQString(uid.get_ref<const std::string &>()));
-    } catch (const ModelReadError &) {
-        // Without the record every slot counts as confirmed, as before it existed.
-        std::printf("[SchoolProvider] The record of unconfirmed uploads could not be read\n");
+        if (const std::optional<QString> held = m_store->getString(heldSlotsKey))
+            m_heldSlots = TimetableSlot::listFromJson(*held);
+    } catch (const std::exception &) {
+        std::printf("[SchoolProvider] The saved timetables kept for other accounts could not be read\n");
         std::fflush(stdout);
     }
 }
@@ -302,9 +306,16 @@ QCoro::Task<std::optional<QString>> SchoolProvider::createSlot(QString name)
     m_slots.prepend(std::move(slot));
     m_activeSlotId = m_slots.first().id;
     _resetWorkingCopy();
+    // Uploaded at once while signed in, so that a synchronisation never finds it missing from the
+    // cloud and drops it.
+    const std::optional<QString> uid = _signedInUid();
+    if (uid)
+        m_cloudRecords.markUnconfirmed(*m_activeSlotId, *uid);
 
     notifyListeners();
     co_await _saveSlots(SaveKind::Explicit);
+    if (uid)
+        _uploadActiveSlot();
     co_return std::nullopt;
 }
 
@@ -331,7 +342,7 @@ QCoro::Task<> SchoolProvider::deleteSlot(QString id)
 {
     const auto self = shared_from_this();
     m_slots.removeIf([&](const TimetableSlot &slot) { return slot.id == id; });
-    _forgetUnconfirmed(id);
+    _forgetCloudRecord(id);
     if (id == m_activeSlotId) {
         if (!m_slots.isEmpty()) {
             m_activeSlotId = m_slots.first().id;

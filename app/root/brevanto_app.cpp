@@ -97,6 +97,11 @@ void BrevantoApp::placeHolders()
             if (root)
                 SnackBar::showMessage(root, storeFailureMessage(reason), SnackBar::Kind::Error);
         });
+        // Likewise what happened to a timetable the cloud could not simply take.
+        school->setCloudNoticeListener([root = QPointer<BrevantoApp>(this)](const QString &message) {
+            if (root)
+                SnackBar::showMessage(root, message);
+        });
         school->setKeptAsideListener([root = QPointer<BrevantoApp>(this)](const QString &path) {
             AppLog::write(QStringLiteral("[SchoolProvider] ") + keptAsideMessage(path));
             if (root)

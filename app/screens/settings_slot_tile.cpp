@@ -46,7 +46,7 @@ Chip *activeBadge(QWidget *parent)
 
 } // namespace
 
-SettingsSlotTile::SettingsSlotTile(TimetableSlot slot, bool active, QWidget *parent)
+SettingsSlotTile::SettingsSlotTile(TimetableSlot slot, bool active, bool keptOffCloud, QWidget *parent)
     : QWidget(parent), _slot(std::move(slot)), _active(active)
 {
     setObjectName(QStringLiteral("slotTile"));
@@ -86,6 +86,13 @@ SettingsSlotTile::SettingsSlotTile(TimetableSlot slot, bool active, QWidget *par
     texts->addLayout(titleRow);
     texts->addWidget(summary);
     texts->addWidget(updated);
+    if (keptOffCloud) {
+        QLabel *offCloud = plainLabel(QStringLiteral("Not in your cloud account: too large, kept on this computer only"),
+                                      Style::TextStyle::Secondary, this);
+        offCloud->setObjectName(QStringLiteral("slotKeptOffCloud"));
+        Style::setColouredText(offCloud, theme::color(theme::warningOrange), semiBold);
+        texts->addWidget(offCloud);
+    }
     if (_slot.isOlderThan365Days()) {
         QLabel *warning = plainLabel(
             QStringLiteral("\u26a0 Over 1 year old \u2014 consider deleting to free a slot"),

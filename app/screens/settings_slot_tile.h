@@ -17,7 +17,9 @@ class SettingsSlotTile : public QWidget
     Q_OBJECT
 
 public:
-    SettingsSlotTile(TimetableSlot slot, bool active, QWidget *parent = nullptr);
+    // keptOffCloud: the slot's current version is too large for the cloud and is on this
+    // computer only.
+    SettingsSlotTile(TimetableSlot slot, bool active, bool keptOffCloud = false, QWidget *parent = nullptr);
 
     const TimetableSlot &slot() const { return _slot; }
     bool isActive() const { return _active; }

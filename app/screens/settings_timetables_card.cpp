@@ -158,7 +158,7 @@ void SettingsTimetablesCard::_build()
     const std::optional<QString> activeId = _school->activeSlotId();
     for (const TimetableSlot &slot : slots) {
         const bool active = activeId && *activeId == slot.id;
-        auto *tile = new SettingsSlotTile(slot, active, this);
+        auto *tile = new SettingsSlotTile(slot, active, _school->isKeptOffCloud(slot.id), this);
         connect(tile, &SettingsSlotTile::activated, this,
                 [this, slot, active] { _switchOrView(slot, active); });
         connect(tile, &SettingsSlotTile::viewRequested, this,

@@ -174,8 +174,27 @@ QList<ManualSection> buildSections()
          {para("Your data is automatically synced to Firebase every time you make a change (when "
                "signed in)."),
           para("A change that does not reach the cloud (for example while you are offline) stays "
-               "on this computer and is uploaded after your next sign-in. If a change cannot be "
-               "saved on this computer at all, a red message says so and why.")}},
+               "on this computer and is uploaded as soon as the connection is back, or after your "
+               "next sign-in. If a change cannot be saved on this computer at all, a red message "
+               "says so and why."),
+          subTitle("When two computers change the same timetable"),
+          bullets({"Nothing is overwritten: the version already in your cloud account keeps the "
+                   "timetable's name, and the version from this computer becomes a new timetable "
+                   "named \"<name> (this computer, <date>)\". A message names the timetable.",
+                   "When you already have five timetables, this computer's version is kept as a "
+                   "file in the \"kept timetables\" folder of Brevanto's data folder, and the "
+                   "message says where.",
+                   "If another computer deleted a timetable that you changed here, your version is "
+                   "kept as a saved timetable and uploaded again, and a message says so."}),
+          subTitle("Timetables the cloud cannot keep"),
+          bullets({"A timetable larger than a cloud document may be (1 MiB) stays on this computer. "
+                   "You see once \"<name> is too large to keep in your cloud account; it is kept on "
+                   "this computer.\", and My Timetables marks it \"Not in your cloud account\".",
+                   "A timetable whose cloud copy cannot be read (written by another program) keeps "
+                   "its copy on this computer."}),
+          info("Changes made while one account was signed in stay with that account: when someone "
+               "else signs in on this computer, that account's unsent timetables are set aside, "
+               "and they are uploaded when their owner signs in again.")}},
         {t("Troubleshooting"),
          icons::helpOutline,
          {troubleshoot("App closes when clicking Generate Timetable",

@@ -75,40 +75,79 @@ CollectionReference FirebaseService::_slotsCol(const QString &uid) const
     return _userDoc(uid).collection(QStringLiteral("slots"));
 }
 
-QCoro::Task<> FirebaseService::saveSlot(QString uid, TimetableSlot slot)
+qint64 FirebaseService::slotDocumentSize(const QString &uid, const TimetableSlot &slot)
+{
+    const auto textSize = [](const QString &text) { return qint64(text.toUtf8().size()) + 1; };
+    qint64 size = 16 + 32;
+    for (const QString &segment : {QStringLiteral("users"), uid, QStringLiteral("slots"), slot.id})
+        size += textSize(segment);
+    const QVariantMap fields = slot.toFirestore();
+    for (auto it = fields.cbegin(); it != fields.cend(); ++it)
+        size += textSize(it.key()) + textSize(it.value().toString());
+    return size;
+}
+
+QCoro::Task<Timestamp> FirebaseService::saveSlot(QString uid, TimetableSlot slot, WritePrecondition precondition)
 {
     const DocumentReference document = _slotsCol(uid).doc(slot.id);
-    co_await document.set(slot.toFirestore());
+    co_return co_await document.set(slot.toFirestore(), false, precondition);
 }
 
 QCoro::Task<QList<TimetableSlot>> FirebaseService::loadSlots(QString uid)
+{
+    const CloudSlotList read = co_await loadCloudSlots(std::move(uid));
+    QList<TimetableSlot> result;
+    result.reserve(read.slots.size());
+    for (const CloudSlot &slot : read.slots)
+        result.append(slot.slot);
+    co_return result;
+}
+
+QCoro::Task<CloudSlotList> FirebaseService::loadCloudSlots(QString uid)
 {
     QList<DocumentSnapshot> documents;
     try {
         const CollectionReference slots = _slotsCol(uid);
         documents = co_await slots.get();
     } catch (const std::exception &) {
-        co_return QList<TimetableSlot>();
+        co_return CloudSlotList{.slots = {}, .unreadableIds = {}, .failed = true};
     }
 
-    QList<TimetableSlot> result;
+    CloudSlotList result;
     for (const DocumentSnapshot &document : documents) {
         try {
-            result.append(TimetableSlot::fromFirestore(document.id, document.data));
+            result.slots.append(CloudSlot{TimetableSlot::fromFirestore(document.id, document.data),
+                                          document.updateTime.value_or(Timestamp{})});
         } catch (const std::exception &) {
             // One unreadable slot document costs only that slot.
+            result.unreadableIds.append(document.id);
         }
     }
-    std::stable_sort(
-        result.begin(), result.end(),
-        [](const TimetableSlot &a, const TimetableSlot &b) { return a.updatedAt > b.updatedAt; });
+    std::stable_sort(result.slots.begin(), result.slots.end(), [](const CloudSlot &a, const CloudSlot &b) {
+        return a.slot.updatedAt > b.slot.updatedAt;
+    });
     co_return result;
 }
 
-QCoro::Task<> FirebaseService::deleteSlot(QString uid, QString id)
+QCoro::Task<CloudSlotDocument> FirebaseService::loadSlot(QString uid, QString id)
+{
+    const DocumentReference reference = _slotsCol(uid).doc(id);
+    const DocumentSnapshot document = co_await reference.get();
+    CloudSlotDocument result{.exists = document.exists, .slot = std::nullopt, .updateTime = document.updateTime};
+    if (document.exists) {
+        try {
+            result.slot = TimetableSlot::fromFirestore(document.id, document.data);
+        } catch (const std::exception &) {
+            // Present but not readable: the caller keeps its own copy.
+        }
+    }
+    co_return result;
+}
+
+QCoro::Task<> FirebaseService::deleteSlot(QString uid, QString id, WritePrecondition precondition)
 {
     const DocumentReference document = _slotsCol(uid).doc(id);
-    co_await document.remove();
+    co_await document.remove(precondition);
 }
 
 QCoro::Task<std::optional<OlderData>> FirebaseService::loadAllData(QString uid)

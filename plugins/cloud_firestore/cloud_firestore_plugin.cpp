@@ -29,6 +29,33 @@ QString textArgument(const QVariantMap &arguments, const QString &key)
     return value.toString();
 }
 
+// The optional "precondition" argument: {"exists": bool} or {"updateTime": {"seconds", "nanos"}}.
+void applyPrecondition(v1::Write *write, const QVariantMap &arguments)
+{
+    const QVariant given = arguments.value(QStringLiteral("precondition"));
+    if (!given.isValid() || given.isNull())
+        return;
+    if (given.typeId() != QMetaType::QVariantMap)
+        throw FirestoreError::invalidArgument(QStringLiteral("\"precondition\" must be a map"));
+    const QVariantMap precondition = given.toMap();
+    const QVariant exists = precondition.value(QStringLiteral("exists"));
+    const QVariant updateTime = precondition.value(QStringLiteral("updateTime"));
+    if (updateTime.isValid()) {
+        const QVariantMap time = updateTime.toMap();
+        const QVariant seconds = time.value(QStringLiteral("seconds"));
+        const QVariant nanos = time.value(QStringLiteral("nanos"));
+        if (updateTime.typeId() != QMetaType::QVariantMap || !seconds.canConvert<qint64>() || !nanos.canConvert<qint64>())
+            throw FirestoreError::invalidArgument(QStringLiteral("\"updateTime\" must hold seconds and nanos"));
+        auto *stamp = write->mutable_current_document()->mutable_update_time();
+        stamp->set_seconds(seconds.toLongLong());
+        stamp->set_nanos(int(nanos.toLongLong()));
+    } else if (exists.typeId() == QMetaType::Bool) {
+        write->mutable_current_document()->set_exists(exists.toBool());
+    } else {
+        throw FirestoreError::invalidArgument(QStringLiteral("\"precondition\" must give exists or updateTime"));
+    }
+}
+
 v1::Write setWrite(const std::string &name, const QVariantMap &arguments)
 {
     const QVariant data = arguments.value(QStringLiteral("data"));
@@ -52,6 +79,7 @@ v1::Write setWrite(const std::string &name, const QVariantMap &arguments)
         transform->set_field_path(path);
         transform->set_set_to_server_value(v1::DocumentTransform::FieldTransform::REQUEST_TIME);
     }
+    applyPrecondition(&write, arguments);
     return write;
 }
 
@@ -124,13 +152,13 @@ CloudFirestorePlugin::Job CloudFirestorePlugin::prepare(const engine::MethodCall
     if (call.method == QStringLiteral("DocumentReference#set")) {
         const v1::Write write = setWrite(names.document(path()).toStdString(), arguments);
         return [write, options](const FirestoreClient &client, const QString &idToken) {
-            client.commit(options(idToken), write);
-            return QVariant();
+            return QVariant(QVariantMap{{QStringLiteral("updateTime"), client.commit(options(idToken), write)}});
         };
     }
     if (call.method == QStringLiteral("DocumentReference#delete")) {
         v1::Write write;
         write.set_delete_(names.document(path()).toStdString());
+        applyPrecondition(&write, arguments);
         return [write, options](const FirestoreClient &client, const QString &idToken) {
             client.commit(options(idToken), write);
             return QVariant();

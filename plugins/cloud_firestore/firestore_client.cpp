@@ -22,6 +22,11 @@ QString idOf(const std::string &name)
     return ResourceNames::lastSegment(QString::fromStdString(name));
 }
 
+QVariantMap timeOf(const google::protobuf::Timestamp &time)
+{
+    return {{QStringLiteral("seconds"), qint64(time.seconds())}, {QStringLiteral("nanos"), qint64(time.nanos())}};
+}
+
 void check(const grpc::Status &status)
 {
     if (!status.ok())
@@ -88,7 +93,8 @@ QVariantMap FirestoreClient::getDocument(const CallOptions &options, const std::
         if (response.has_found() && response.found().name() == name) {
             answer = QVariantMap{{QStringLiteral("id"), idOf(name)},
                                  {QStringLiteral("exists"), true},
-                                 {QStringLiteral("data"), ValueCodec::decodeFields(response.found().fields())}};
+                                 {QStringLiteral("data"), ValueCodec::decodeFields(response.found().fields())},
+                                 {QStringLiteral("updateTime"), timeOf(response.found().update_time())}};
         } else if (response.missing() == name) {
             answer = QVariantMap{{QStringLiteral("id"), idOf(name)},
                                  {QStringLiteral("exists"), false},
@@ -101,7 +107,7 @@ QVariantMap FirestoreClient::getDocument(const CallOptions &options, const std::
     return *answer;
 }
 
-void FirestoreClient::commit(const CallOptions &options, const v1::Write &write) const
+QVariantMap FirestoreClient::commit(const CallOptions &options, const v1::Write &write) const
 {
     grpc::ClientContext context;
     prepare(&context, options);
@@ -110,6 +116,11 @@ void FirestoreClient::commit(const CallOptions &options, const v1::Write &write)
     *request.add_writes() = write;
     v1::CommitResponse response;
     check(m_stub->Commit(&context, request, &response));
+    // A write result's update time is the document's new update time; a delete has none of its
+    // own, and the commit time stands in for it.
+    if (response.write_results_size() > 0 && response.write_results(0).has_update_time())
+        return timeOf(response.write_results(0).update_time());
+    return timeOf(response.commit_time());
 }
 
 QVariantList FirestoreClient::listCollection(const CallOptions &options, const std::string &parent,
@@ -128,7 +139,8 @@ QVariantList FirestoreClient::listCollection(const CallOptions &options, const s
         if (!response.has_document())
             continue;
         documents.append(QVariantMap{{QStringLiteral("id"), idOf(response.document().name())},
-                                     {QStringLiteral("data"), ValueCodec::decodeFields(response.document().fields())}});
+                                     {QStringLiteral("data"), ValueCodec::decodeFields(response.document().fields())},
+                                     {QStringLiteral("updateTime"), timeOf(response.document().update_time())}});
     }
     check(reader->Finish());
     return documents;

@@ -51,10 +51,12 @@ public:
 
     bool isEmulator() const { return m_endpoint.emulator; }
 
-    // {id, exists, data}
+    // {id, exists, data, updateTime}; updateTime only when the document exists.
     QVariantMap getDocument(const CallOptions &options, const std::string &name) const;
-    void commit(const CallOptions &options, const google::firestore::v1::Write &write) const;
-    // Every document directly inside the collection, as {id, data}, in the order the server sends.
+    // The written document's update time, as {seconds, nanos}.
+    QVariantMap commit(const CallOptions &options, const google::firestore::v1::Write &write) const;
+    // Every document directly inside the collection, as {id, data, updateTime}, in the order the
+    // server sends.
     QVariantList listCollection(const CallOptions &options, const std::string &parent,
                                 const std::string &collectionId) const;
 

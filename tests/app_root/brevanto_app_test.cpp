@@ -5,6 +5,7 @@
 #include "log_capture.h"
 
 #include "await_task.h"
+#include "let_time_pass.h"
 
 #include <auth_screen.h>
 #include <brevanto_app.h>
@@ -149,7 +150,8 @@ TEST_F(BrevantoAppTest, TheHoldersLiveUntilTheRootIsTakenDown)
     std::unique_ptr<BrevantoApp> app = makeApp(std::make_shared<FirebaseAuth>(stack.messenger()));
     const std::shared_ptr<SchoolProvider> school = app->holders().read<SchoolProvider>();
     const std::shared_ptr<AccountProvider> account = app->holders().read<AccountProvider>();
-    QTest::qWait(200);
+    // The first authentication state rebuilds the gate's page; the holders outlive that.
+    ASSERT_TRUE(waitForState(*app, _AuthGate::State::SignedOut));
     EXPECT_FALSE(school->disposed());
     EXPECT_FALSE(account->disposed());
     app.reset();
@@ -174,7 +176,8 @@ TEST_F(BrevantoAppTest, AnEditThatIsNotStoredIsToldEveryTimeInARedSnackBar)
 {
     std::unique_ptr<BrevantoApp> app = makeApp(std::make_shared<FirebaseAuth>(stack.messenger()));
     const std::shared_ptr<SchoolProvider> school = app->holders().read<SchoolProvider>();
-    QTest::qWait(100);
+    // The app has settled on its first page before the store is made to fail.
+    ASSERT_TRUE(waitForState(*app, _AuthGate::State::SignedOut));
     const auto failingEdit = [&](QChar letter) {
         QFile file(stack.store()->filePath());
         const FileSizeLimit limit(rlim_t(std::max<qint64>(file.size(), 0) + 512));
@@ -223,6 +226,6 @@ TEST_F(BrevantoAppTest, SavedTimetablesThatCannotBeReadAreToldAtStartInOneRedSna
         << log.lines.join(QLatin1Char('|')).toStdString();
     // Only the one message: nothing queued behind it.
     shown->dismiss();
-    QTest::qWait(300); // shows that no second message follows
+    letTimePass(std::chrono::milliseconds(300)); // shows that no second message follows
     EXPECT_EQ(SnackBar::current(app.get()), nullptr);
 }

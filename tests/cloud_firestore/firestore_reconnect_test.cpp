@@ -6,8 +6,7 @@
 #include "document_reference.h"
 #include "platform_exception.h"
 
-#include <QElapsedTimer>
-#include <QTest>
+#include <QDeadlineTimer>
 #include <QUrl>
 
 namespace {
@@ -44,26 +43,22 @@ protected:
     std::unique_ptr<SwitchableRelay> relay;
 };
 
-TEST_F(FirestoreReconnectTest, CallsSucceedSoonAfterTheServiceIsBack)
+TEST_F(FirestoreReconnectTest, TheFirstCallAfterAnOutageSucceeds)
 {
     ASSERT_TRUE(read());
 
-    // An outage long enough for the connection attempts to back off several times, with the
-    // app's calls failing meanwhile.
+    // An outage long enough for the channel's attempts to reach the service to back off several
+    // times. Every call made meanwhile fails; each first waits briefly for the connection.
     relay->switchOff();
-    QElapsedTimer outage;
-    outage.start();
-    while (outage.elapsed() < 9000) {
+    const QDeadlineTimer outage(std::chrono::seconds(9));
+    do {
         EXPECT_FALSE(read());
-        QTest::qWait(250);
-    }
+    } while (!outage.hasExpired());
 
+    // The channel's next attempt comes within its bounded back-off, which a call waits for: the
+    // very first call once the service is back reaches it.
     ASSERT_TRUE(relay->switchOn());
-    QElapsedTimer back;
-    back.start();
-    while (!read() && back.elapsed() < 20000)
-        QTest::qWait(100);
-    EXPECT_LT(back.elapsed(), 2500);
+    EXPECT_TRUE(read());
 }
 
 } // namespace

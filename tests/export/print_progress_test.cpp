@@ -1,4 +1,5 @@
 #include "export_fixtures.h"
+#include "let_time_pass.h"
 
 #include <linear_progress.h>
 #include <modal_dialog.h>
@@ -88,8 +89,8 @@ TEST_F(PrintProgressTest, AQuickPrintShowsNoProgress)
     PrintProgress::watch(&window, promise.future());
     promise.addResult(QByteArray("%PDF"));
     promise.finish();
-    // A fixed wait: the dialog must not appear once the moment before it has passed.
-    QTest::qWait(static_cast<int>(PrintProgress::kShowAfter.count()) * 3);
+    // Shows that the dialog does not appear once the moment before it has passed.
+    letTimePass(PrintProgress::kShowAfter * 3);
     EXPECT_EQ(progressDialog(window), nullptr);
 }
 

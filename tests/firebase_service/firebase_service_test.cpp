@@ -135,7 +135,7 @@ TEST_F(FirebaseServiceTest, FailingReadsAnswerEmptyAndFailingWritesPassTheErrorO
     EXPECT_TRUE(awaitTask(service->loadSlots(uid)).isEmpty());
     EXPECT_FALSE(awaitTask(service->loadAllData(uid)).has_value());
     EXPECT_FALSE(awaitTask(service->loadProfile(uid)).has_value());
-    const auto writeErrorCode = [](QCoro::Task<> write) {
+    const auto writeErrorCode = [](auto write) {
         try {
             awaitTask(std::move(write));
         } catch (const PlatformException &error) {

@@ -23,6 +23,7 @@
 #include <functional>
 #include <memory>
 #include "await_task.h"
+#include "posted_events.h"
 
 // A set-up page pushed onto a navigation stack over a blank root page, in a window of its
 // own, over a real school holder whose store is a file in a fresh folder.
@@ -68,9 +69,7 @@ public:
     template <typename Page> Page *open(Page *page)
     {
         stack->push(page);
-        // One pass of the event loop for what the new page posts to itself (its layout, its
-        // first focus); it waits for no time to pass.
-        QTest::qWait(1);
+        deliverPostedEvents();
         return page;
     }
 

@@ -38,8 +38,13 @@ public:
     const std::shared_ptr<FirebaseAuth> &auth() const { return m_auth; }
     Firestore firestore() const { return Firestore(m_messenger.get(), m_appName); }
     const std::shared_ptr<KeyValueStore> &store() const { return m_store; }
-    // A fresh reader of the store file, to see what reached the disk.
-    KeyValueStore reopenStore() const { return KeyValueStore(m_storePath); }
+    // A fresh reader of the store file, to see what reached the disk once the writes queued so
+    // far are written.
+    KeyValueStore reopenStore() const
+    {
+        m_store->finishWrites();
+        return KeyValueStore(m_storePath);
+    }
 
 private:
     QTemporaryDir m_folder;

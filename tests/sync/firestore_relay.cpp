@@ -11,13 +11,19 @@ const char *const emulatorVariable = "FIRESTORE_EMULATOR_HOST";
 } // namespace
 
 FirestoreRelay::FirestoreRelay(engine::Messenger *plugin)
-    : m_plugin(plugin), m_front(std::make_unique<engine::Messenger>())
+    : m_plugin(plugin), m_front(std::make_unique<engine::Messenger>()), m_emulatorHost(qgetenv(emulatorVariable))
 {
     m_front->setMessageHandler(channel, [this](const QVariant &message, engine::Messenger::Reply reply) {
         const std::optional<engine::MethodCall> call = engine::MethodCodec::decodeCall(message);
         const QString method = call ? call->method : QString();
         if (!m_heldMethod.isEmpty() && method == m_heldMethod) {
             m_held.append(Held{message, std::move(reply)});
+            return;
+        }
+        if (!m_heldAnswerMethod.isEmpty() && method == m_heldAnswerMethod) {
+            m_plugin->send(channel, message, [this, reply = std::move(reply)](const QVariant &answer) {
+                m_heldAnswers.append({reply, answer});
+            });
             return;
         }
         forward(message, std::move(reply), m_failWrites && method == QStringLiteral("DocumentReference#set"));
@@ -37,16 +43,32 @@ void FirestoreRelay::release()
         forward(call.message, call.reply, false);
 }
 
+void FirestoreRelay::releaseAnswers()
+{
+    m_heldAnswerMethod.clear();
+    const auto held = std::exchange(m_heldAnswers, {});
+    for (const auto &[reply, answer] : held)
+        reply(answer);
+}
+
 void FirestoreRelay::forward(const QVariant &message, engine::Messenger::Reply reply, bool toDeadPort)
 {
     if (!toDeadPort) {
-        m_plugin->send(channel, message, std::move(reply));
+        const std::optional<engine::MethodCall> call = engine::MethodCodec::decodeCall(message);
+        const QString method = call ? call->method : QString();
+        if (method == QStringLiteral("DocumentReference#set"))
+            ++m_writesSent;
+        m_plugin->send(channel, message, [this, method, reply = std::move(reply)](const QVariant &answer) {
+            ++m_answered[method];
+            reply(answer);
+        });
         return;
     }
-    const QByteArray emulator = qgetenv(emulatorVariable);
+    // Several writes may be under way at once: each restores the real address, never the dead
+    // one that another set.
     qputenv(emulatorVariable, CloudTestStack::deadHost().toUtf8());
-    m_plugin->send(channel, message, [this, emulator, reply = std::move(reply)](const QVariant &answer) {
-        qputenv(emulatorVariable, emulator);
+    m_plugin->send(channel, message, [this, reply = std::move(reply)](const QVariant &answer) {
+        qputenv(emulatorVariable, m_emulatorHost);
         if (engine::MethodCodec::decodeReply(answer).error)
             ++m_failedWrites;
         reply(answer);

@@ -2,6 +2,8 @@
 
 #include <messenger.h>
 
+#include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -23,12 +25,22 @@ public:
     void hold(const QString &method) { m_heldMethod = method; }
     void release();
     int heldCalls() const { return int(m_held.size()); }
+    // Calls of the method reach the store at once, and their answers wait until releaseAnswers:
+    // the caller then sees the store as it was when the call was served.
+    void holdAnswers(const QString &method) { m_heldAnswerMethod = method; }
+    void releaseAnswers();
+    int heldAnswers() const { return int(m_heldAnswers.size()); }
 
     // Document writes ("DocumentReference#set") go to a dead port: the plug-in reads the
     // emulator's address per call, so the address is switched for the write and restored when
-    // its answer is back.
+    // its answer is back. restoreWrites lets the next ones through again.
     void failWrites() { m_failWrites = true; }
+    void restoreWrites() { m_failWrites = false; }
     int failedWrites() const { return m_failedWrites; }
+    // Writes that reached the store (sent on, not to the dead port).
+    int writesSent() const { return m_writesSent; }
+    // Calls of the method whose answers have been handed back.
+    int answered(const QString &method) const { return m_answered.value(method); }
 
 private:
     struct Held
@@ -41,8 +53,13 @@ private:
 
     engine::Messenger *m_plugin;
     std::unique_ptr<engine::Messenger> m_front;
+    QByteArray m_emulatorHost;
     QString m_heldMethod;
     QList<Held> m_held;
+    QString m_heldAnswerMethod;
+    QList<std::pair<engine::Messenger::Reply, QVariant>> m_heldAnswers;
+    int m_writesSent = 0;
+    QHash<QString, int> m_answered;
     bool m_failWrites = false;
     int m_failedWrites = 0;
 };

@@ -1,8 +1,11 @@
 #include "firestore_relay.h"
 #include "sync_fixture.h"
 
-#include <QTest>
 #include "await_task.h"
+#include "let_time_pass.h"
+#include "stdout_tap.h"
+
+#include <optional>
 
 TEST_F(SyncFixture, FailedUploadOfAConvertedSlotLeavesTheLocalDataAsItWas)
 {
@@ -13,14 +16,15 @@ TEST_F(SyncFixture, FailedUploadOfAConvertedSlotLeavesTheLocalDataAsItWas)
     const auto school = makeSchool({local}, local.id, Firestore(relay.messenger(), stack.appName()));
     const QString storedBefore = *stack.reopenStore().getString(QStringLiteral("slots"));
 
-    ::testing::internal::CaptureStdout();
+    std::optional<StdoutTap> tap(std::in_place);
     school->setAccountProvider(account);
-    const bool failed = waitUntil([&] { return relay.failedWrites() == 1; });
-    QTest::qWait(300);
-    const std::string log = ::testing::internal::GetCapturedStdout();
+    // The synchronisation's last word.
+    const bool failed = waitUntil([&] { return tap->text().contains("[SchoolProvider] Auto-sync failed: "); });
+    const QByteArray log = tap->text();
+    tap.reset();
 
-    ASSERT_TRUE(failed);
-    EXPECT_NE(log.find("[SchoolProvider] Auto-sync failed: "), std::string::npos) << log;
+    ASSERT_TRUE(failed) << log.toStdString();
+    EXPECT_EQ(relay.failedWrites(), 1);
     EXPECT_EQ(notifications, 0);
     EXPECT_EQ(idsOf(school->slots()), QStringList{local.id});
     EXPECT_EQ(school->activeSlotId(), local.id);
@@ -33,13 +37,13 @@ TEST_F(SyncFixture, FailedUploadOfAConvertedSlotLeavesTheLocalDataAsItWas)
 TEST_F(SyncFixture, EditMadeWhileTheCloudAnswersIsKeptAndUploadedBesideTheCloudList)
 {
     const TimetableSlot local = slotNamed(QStringLiteral("Local"), 5);
-    TimetableSlot staleInCloud = local;
-    staleInCloud.school.name = QStringLiteral("Local as another machine left it");
     const TimetableSlot other = slotNamed(QStringLiteral("Other"), 1);
-    seedCloud({staleInCloud, other});
+    // This machine has had the cloud's version of the slot: the edit goes up over it.
+    syncedWithCloud({local})->dispose();
+    seedCloud({other});
     FirestoreRelay relay(stack.messenger());
     relay.hold(QStringLiteral("Query#get"));
-    const auto school = makeSchool({local}, local.id, Firestore(relay.messenger(), stack.appName()));
+    const auto school = restart(stack, Firestore(relay.messenger(), stack.appName()));
 
     school->setAccountProvider(account);
     ASSERT_TRUE(waitUntil([&] { return relay.heldCalls() == 1; }));
@@ -52,7 +56,10 @@ TEST_F(SyncFixture, EditMadeWhileTheCloudAnswersIsKeptAndUploadedBesideTheCloudL
                 return slot.school.name == QStringLiteral("Edited during the sync");
         return false;
     }));
-    QTest::qWait(300);
+    // And the synchronisation takes the cloud list over.
+    ASSERT_TRUE(waitUntil([&] {
+        return idsOf(school->slots()).contains(other.id) && !SchoolProviderProbe::cloudWritesUnderWay(*school);
+    }));
 
     EXPECT_EQ(school->activeSlotId(), local.id);
     EXPECT_EQ(school->school().name, QStringLiteral("Edited during the sync"));
@@ -88,7 +95,9 @@ TEST_F(SyncFixture, DisposedHolderIgnoresTheCloudAnswer)
     school->dispose();
     school->addListener([&] { ++afterDispose; });
     relay.release();
-    QTest::qWait(500);
+    ASSERT_TRUE(waitUntil([&] { return relay.answered(QStringLiteral("Query#get")) == 1; }));
+    // The answer must not be taken over later either: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(300));
 
     EXPECT_EQ(idsOf(school->slots()), QStringList{local.id});
     EXPECT_EQ(school->school().name, QStringLiteral("Local"));

@@ -5,21 +5,6 @@
 
 #include "await_task.h"
 
-// Sees whether the holder still has cloud writes under way, or local writes, which the cloud
-// writes that follow them wait for.
-class SchoolProviderProbe
-{
-public:
-    static bool cloudWritesUnderWay(const SchoolProvider &school);
-};
-
-#include <cloud_write_queue.h>
-
-bool SchoolProviderProbe::cloudWritesUnderWay(const SchoolProvider &school)
-{
-    return school.m_cloudWrites->busy() || school.m_storeWritesUnderWay > 0;
-}
-
 namespace {
 
 const QString slotsKey = QStringLiteral("slots");

@@ -1,7 +1,7 @@
 #include "sync_fixture.h"
 
-#include <QTest>
 #include "await_task.h"
+#include "let_time_pass.h"
 
 namespace {
 
@@ -134,7 +134,8 @@ TEST_F(SyncFixture, SameUserReportedAgainSchedulesOneSyncUntilSignOut)
     for (int i = 0; i < 3; ++i)
         school->setAccountProvider(account);
     ASSERT_TRUE(waitUntil([&] { return notifications >= 1; }));
-    QTest::qWait(400);
+    // No second synchronisation follows: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(400));
     EXPECT_EQ(notifications, 1);
 
     awaitTask(stack.auth()->signOut());
@@ -143,7 +144,8 @@ TEST_F(SyncFixture, SameUserReportedAgainSchedulesOneSyncUntilSignOut)
     school->setAccountProvider(account);
     school->setAccountProvider(account);
     ASSERT_TRUE(waitUntil([&] { return notifications >= 2; }));
-    QTest::qWait(400);
+    // As above: one synchronisation for the new sign-in.
+    letTimePass(std::chrono::milliseconds(400));
     EXPECT_EQ(notifications, 2);
 }
 
@@ -176,7 +178,8 @@ TEST_F(SyncFixture, SignedOutHolderNeitherUploadsNorDeletes)
 
     awaitTask(school->updateSchool(School{.name = QStringLiteral("Offline edit")}));
     awaitTask(school->deleteSlot(b.id));
-    QTest::qWait(500);
+    // No upload or deletion may reach the cloud later either: only a pause can show that.
+    letTimePass(std::chrono::milliseconds(500));
 
     const QList<TimetableSlot> inCloud = cloudSlots();
     EXPECT_EQ(idsOf(inCloud), (QStringList{a.id, b.id}));

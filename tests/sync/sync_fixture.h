@@ -1,8 +1,10 @@
 #pragma once
 
 #include <account_provider.h>
+#include <cloud_write_queue.h>
 #include <cloud_test_stack.h>
 #include <firebase_service.h>
+#include <key_value_store.h>
 #include <school_provider.h>
 
 #include <QCoroTask>
@@ -15,6 +17,17 @@
 #include <chrono>
 #include <memory>
 #include "await_task.h"
+
+// Sees whether the holder still has cloud writes under way, or local writes, which the cloud
+// writes that follow them wait for.
+class SchoolProviderProbe
+{
+public:
+    static bool cloudWritesUnderWay(const SchoolProvider &school)
+    {
+        return school.m_cloudWrites->busy() || school.m_storeWritesUnderWay > 0;
+    }
+};
 
 // A signed-in user on one machine: the account holder over the real Auth emulator, and school
 // holders whose saved timetables synchronise with the Firestore emulator.
@@ -43,10 +56,55 @@ protected:
             awaitTask(stack.store()->setString(QStringLiteral("activeSlotId"), activeId));
         }
         auto school = SchoolProvider::create(stack.store(), FirebaseService(firestore.value_or(stack.firestore())),
-                                             SchoolProviderSettings{.syncDelay = syncDelay});
+                                             settings());
         awaitTask(school->loadData());
         school->addListener([this] { ++notifications; });
+        school->setCloudNoticeListener([this](const QString &message) { notices << message; });
         return school;
+    }
+
+    SchoolProviderSettings settings() const
+    {
+        return SchoolProviderSettings{.syncDelay = syncDelay,
+                                      .cloudRetryFirst = std::chrono::milliseconds(100),
+                                      .cloudRetryLongest = std::chrono::milliseconds(400)};
+    }
+
+    // The next start of the program on the machine of `machine`: a holder over a fresh reader of
+    // the same store file, loaded, whose notices are collected too.
+    std::shared_ptr<SchoolProvider> restart(const CloudTestStack &machine, std::optional<Firestore> firestore = std::nullopt)
+    {
+        // The program ends only once its store has written everything queued.
+        machine.store()->finishWrites();
+        auto school = SchoolProvider::create(std::make_shared<KeyValueStore>(machine.store()->filePath()),
+                                             FirebaseService(firestore.value_or(machine.firestore())), settings());
+        awaitTask(school->loadData());
+        school->setCloudNoticeListener([this](const QString &message) { notices << message; });
+        return school;
+    }
+
+    // Another machine signed in to the same account, with a data folder of its own.
+    struct Machine
+    {
+        std::unique_ptr<CloudTestStack> stack;
+        std::shared_ptr<AccountProvider> account;
+    };
+    Machine otherMachine()
+    {
+        Machine machine{std::make_unique<CloudTestStack>(), nullptr};
+        awaitTask(machine.stack->auth()->signInWithEmailAndPassword(email, password));
+        machine.account = AccountProvider::create(machine.stack->auth(), FirebaseService(machine.stack->firestore()),
+                                                  machine.stack->store(),
+                                                  AccountProviderSettings{.profileLoadDelay = std::chrono::minutes(1)});
+        return machine;
+    }
+
+    std::optional<TimetableSlot> cloudSlot(const QString &id)
+    {
+        for (const TimetableSlot &slot : cloudSlots())
+            if (slot.id == id)
+                return slot;
+        return std::nullopt;
     }
 
     // A holder without local slots that has synchronised with the given cloud slots.
@@ -104,6 +162,7 @@ protected:
     QString uid;
     std::shared_ptr<AccountProvider> account;
     int notifications = 0;
+    QStringList notices;
     std::chrono::milliseconds syncDelay{50};
     const QString password = QStringLiteral("correct horse 42");
 };

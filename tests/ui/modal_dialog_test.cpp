@@ -17,6 +17,7 @@
 #include <functional>
 
 #include "await_task.h"
+#include "posted_events.h"
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -277,8 +278,7 @@ TEST_F(ModalDialogTest, StaysCentredAndInsideTheWindowAndScrollsATallBody)
     auto *last = new QLineEdit;
     dialog->bodyLayout()->addWidget(last);
     stack->resize(320, 260);
-    // One pass of the event loop for the layout the resize posts; it waits for no time to pass.
-    QTest::qWait(1);
+    deliverPostedEvents();
     auto *scroll = dialog->findChild<QScrollArea *>();
     save->setFocus();
     key(Qt::Key_Tab);
@@ -311,27 +311,23 @@ TEST_F(ModalDialogTest, KeepsItsTopEdgeStillWhileItsContentGrowsOrShrinks)
         }
     });
     dialog->open();
-    const auto settled = [] {
-        QCoreApplication::sendPostedEvents();
-        QCoreApplication::processEvents();
-    };
-    settled();
+    deliverPostedEvents();
     const int top = dialog->surfaceGeometry().top();
     const int height = dialog->surfaceGeometry().height();
 
     QTest::mouseClick(more, Qt::LeftButton);
-    settled();
+    deliverPostedEvents();
     EXPECT_GT(dialog->surfaceGeometry().height(), height);
     EXPECT_EQ(dialog->surfaceGeometry().top(), top);
     QTest::mouseClick(less, Qt::LeftButton);
-    settled();
+    deliverPostedEvents();
     EXPECT_EQ(dialog->surfaceGeometry().height(), height);
     EXPECT_EQ(dialog->surfaceGeometry().top(), top);
 
     // Grown past the window's foot, it moves up only as far as it must, and stays inside.
     for (int i = 0; i < 12; ++i) {
         QTest::mouseClick(more, Qt::LeftButton);
-        settled();
+        deliverPostedEvents();
         const QRect surface = dialog->surfaceGeometry();
         EXPECT_TRUE(stack->rect().contains(surface)) << i;
         EXPECT_LE(surface.top(), top) << i;
@@ -343,7 +339,7 @@ TEST_F(ModalDialogTest, KeepsItsTopEdgeStillWhileItsContentGrowsOrShrinks)
 
     // A new window size centres it again.
     stack->resize(900, 700);
-    settled();
+    deliverPostedEvents();
     const QRect centred = dialog->surfaceGeometry();
     EXPECT_LE(std::abs(centred.center().y() - stack->height() / 2), 4);
 }

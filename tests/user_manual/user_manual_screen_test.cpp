@@ -116,7 +116,7 @@ TEST_F(UserManualScreenTest, EachSectionHoldsItsBlockKindsInOrder)
         {s, p, b, g, s, p, b, g, s, p, b},
         {s, b},
         {s, b, g, s, b},
-        {p, p},
+        {p, p, s, b, s, b, i},
         {t, t},
     };
     const QList<Card *> cards = sections();

@@ -17,6 +17,7 @@ QCoro::Task<QList<DocumentSnapshot>> readCollection(std::shared_ptr<engine::Meth
             .id = document.value(QStringLiteral("id")).toString(),
             .exists = true,
             .data = FirestoreData::fromChannel(document.value(QStringLiteral("data")).toMap()).toMap(),
+            .updateTime = Timestamp::fromChannel(document.value(QStringLiteral("updateTime"))),
         });
     }
     co_return documents;

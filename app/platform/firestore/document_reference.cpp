@@ -3,6 +3,7 @@
 #include "channel_call.h"
 #include "collection_reference.h"
 #include "firestore_data.h"
+#include "platform_exception.h"
 
 namespace {
 
@@ -20,7 +21,17 @@ QCoro::Task<DocumentSnapshot> readSnapshot(QCoro::Task<QVariant> answer)
         .id = reply.value(QStringLiteral("id")).toString(),
         .exists = reply.value(QStringLiteral("exists")).toBool(),
         .data = FirestoreData::fromChannel(reply.value(QStringLiteral("data")).toMap()).toMap(),
+        .updateTime = Timestamp::fromChannel(reply.value(QStringLiteral("updateTime"))),
     };
+}
+
+QCoro::Task<Timestamp> writeTime(QCoro::Task<QVariant> answer)
+{
+    const QVariant reply = co_await answer;
+    const std::optional<Timestamp> time = Timestamp::fromChannel(reply.toMap().value(QStringLiteral("updateTime")));
+    if (!time)
+        throw PlatformException(QStringLiteral("internal"), QStringLiteral("The store did not say when it wrote the document"));
+    co_return *time;
 }
 
 QCoro::Task<> discard(QCoro::Task<QVariant> answer)
@@ -56,15 +67,20 @@ QCoro::Task<DocumentSnapshot> DocumentReference::get() const
     return readSnapshot(call(m_channel, QStringLiteral("DocumentReference#get"), arguments()));
 }
 
-QCoro::Task<> DocumentReference::set(QVariantMap data, bool merge) const
+QCoro::Task<Timestamp> DocumentReference::set(QVariantMap data, bool merge, WritePrecondition precondition) const
 {
     QVariantMap args = arguments();
     args.insert(QStringLiteral("data"), FirestoreData::toChannel(data));
     args.insert(QStringLiteral("merge"), merge);
-    return discard(call(m_channel, QStringLiteral("DocumentReference#set"), args));
+    if (!precondition.isNone())
+        args.insert(QStringLiteral("precondition"), precondition.toChannel());
+    return writeTime(call(m_channel, QStringLiteral("DocumentReference#set"), args));
 }
 
-QCoro::Task<> DocumentReference::remove() const
+QCoro::Task<> DocumentReference::remove(WritePrecondition precondition) const
 {
-    return discard(call(m_channel, QStringLiteral("DocumentReference#delete"), arguments()));
+    QVariantMap args = arguments();
+    if (!precondition.isNone())
+        args.insert(QStringLiteral("precondition"), precondition.toChannel());
+    return discard(call(m_channel, QStringLiteral("DocumentReference#delete"), args));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "document_snapshot.h"
+#include "write_precondition.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -32,9 +33,11 @@ public:
 
     QCoro::Task<DocumentSnapshot> get() const;
     // Replaces the document, or with `merge` changes only the given top-level fields; created
-    // when missing either way.
-    QCoro::Task<> set(QVariantMap data, bool merge = false) const;
-    QCoro::Task<> remove() const;
+    // when missing either way. Answers the document's update time after the write. When the
+    // precondition does not hold the store refuses the write ("failed-precondition",
+    // "not-found" or "already-exists") and nothing changes.
+    QCoro::Task<Timestamp> set(QVariantMap data, bool merge = false, WritePrecondition precondition = {}) const;
+    QCoro::Task<> remove(WritePrecondition precondition = {}) const;
 
 private:
     QVariantMap arguments() const;
