@@ -16,6 +16,7 @@
 
 #include <QCoreApplication>
 #include <QCoroTask>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -63,11 +64,16 @@ double peakResidentMegabytes()
     return double(usage.ru_maxrss) / 1024.0;
 }
 
+// The time is that of the read: from the file to the working copy, when the window can show it.
+// The holder then prepares its first save on the store's writing thread, which is timed apart
+// (worker_prepare_ms); the peak memory counts both.
 void BM_ReadLargestFileAtStart(benchmark::State &state)
 {
     qsizetype entries = 0;
+    double preparing = 0;
     for (auto _ : state) {
-        const auto provider = SchoolProvider::create(std::make_shared<KeyValueStore>(g_storePath));
+        auto store = std::make_shared<KeyValueStore>(g_storePath);
+        auto provider = SchoolProvider::create(store);
         QCoro::waitFor(provider->loadData());
         entries = 0;
         for (const TimetableSlot &slot : provider->slots())
@@ -75,9 +81,19 @@ void BM_ReadLargestFileAtStart(benchmark::State &state)
                 for (const auto &row : timetable.entries)
                     entries += row.size();
         benchmark::DoNotOptimize(entries);
+
+        state.PauseTiming();
+        QElapsedTimer prepare;
+        prepare.start();
+        store->finishWrites();
+        preparing = double(prepare.nsecsElapsed()) / 1e6;
+        provider.reset();
+        store.reset();
+        state.ResumeTiming();
     }
     state.counters["file_mb"] = double(QFileInfo(g_storePath).size()) / 1e6;
     state.counters["entries"] = double(entries);
+    state.counters["worker_prepare_ms"] = preparing;
     state.counters["peak_rss_mb"] = peakResidentMegabytes();
 }
 BENCHMARK(BM_ReadLargestFileAtStart)->Unit(benchmark::kMillisecond)->Iterations(1);

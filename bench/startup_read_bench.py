@@ -45,7 +45,7 @@ def main():
         # One fresh process per reading, so that each peak memory figure holds one reading only;
         # the two readers take turns, so that both meet the same load of the machine.
         report = os.path.join(folder, "report.json")
-        python, ours = [], []
+        python, ours, preparing = [], [], []
         for _ in range(repetitions):
             python.append(python_reading(path))
             subprocess.run(
@@ -54,6 +54,7 @@ def main():
             with open(report, encoding="utf-8") as f:
                 run = json.load(f)["benchmarks"][0]
             ours.append((run["real_time"] / 1000.0, run["peak_rss_mb"]))
+            preparing.append(run["worker_prepare_ms"] / 1000.0)
 
         size = os.path.getsize(path) / 1e6
     py_times, our_times = [t for t, _ in python], [t for t, _ in ours]
@@ -68,6 +69,8 @@ def main():
     print(f"{'ratio':<40}{median(our_times) / median(py_times):>9.2f}{min(our_times) / min(py_times):>9.2f}"
           f"{our_memory / py_memory:>20.2f}")
     print(f"median ratio of the turns' pairs: {pair_ratio:.2f}")
+    print(f"then, on the store's writing thread, the first save prepared in: median {median(preparing):.3f}, "
+          f"best {min(preparing):.3f}")
 
 if __name__ == "__main__":
     main()

@@ -12,24 +12,27 @@ namespace {
 class _Reader
 {
 public:
-    explicit _Reader(QStringView text) : m_at(text.utf16()), m_end(m_at + text.size()) {}
+    explicit _Reader(QByteArrayView text)
+        : m_at(reinterpret_cast<const unsigned char *>(text.data())), m_end(m_at + text.size())
+    {
+    }
 
     bool read(const std::function<void(Json &&record)> &take)
     {
         skipSpace();
-        if (!consume(u'['))
+        if (!consume('['))
             return false;
         skipSpace();
-        if (!consume(u']')) {
+        if (!consume(']')) {
             for (;;) {
                 std::optional<Json> record = object();
                 if (!record)
                     return false;
                 take(std::move(*record));
                 skipSpace();
-                if (consume(u','))
+                if (consume(','))
                     skipSpace();
-                else if (consume(u']'))
+                else if (consume(']'))
                     break;
                 else
                     return false;
@@ -42,22 +45,22 @@ public:
 private:
     std::optional<Json> object()
     {
-        if (!consume(u'{'))
+        if (!consume('{'))
             return std::nullopt;
         Json record = Json::object();
         skipSpace();
-        if (consume(u'}'))
+        if (consume('}'))
             return record;
         for (;;) {
             std::string key;
             if (!string(key))
                 return std::nullopt;
             skipSpace();
-            if (!consume(u':'))
+            if (!consume(':'))
                 return std::nullopt;
             skipSpace();
             Json value;
-            if (m_end - m_at >= 4 && m_at[0] == u'n' && m_at[1] == u'u' && m_at[2] == u'l' && m_at[3] == u'l') {
+            if (m_end - m_at >= 4 && m_at[0] == 'n' && m_at[1] == 'u' && m_at[2] == 'l' && m_at[3] == 'l') {
                 m_at += 4;
             } else {
                 std::string text;
@@ -68,16 +71,16 @@ private:
             // A repeated key takes its last value, as in the general parser.
             record[std::move(key)] = std::move(value);
             skipSpace();
-            if (consume(u','))
+            if (consume(','))
                 skipSpace();
-            else if (consume(u'}'))
+            else if (consume('}'))
                 return record;
             else
                 return std::nullopt;
         }
     }
 
-    bool consume(char16_t c)
+    bool consume(unsigned char c)
     {
         if (m_at == m_end || *m_at != c)
             return false;
@@ -87,7 +90,7 @@ private:
 
     void skipSpace()
     {
-        while (m_at != m_end && (*m_at == u' ' || *m_at == u'\n' || *m_at == u'\r' || *m_at == u'\t'))
+        while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
             ++m_at;
     }
 
@@ -97,11 +100,11 @@ private:
             return std::nullopt;
         unsigned value = 0;
         for (int i = 0; i < 4; ++i) {
-            const char16_t c = *m_at++;
-            const int digit = c >= u'0' && c <= u'9'   ? c - u'0'
-                              : c >= u'a' && c <= u'f' ? c - u'a' + 10
-                              : c >= u'A' && c <= u'F' ? c - u'A' + 10
-                                                       : -1;
+            const unsigned char c = *m_at++;
+            const int digit = c >= '0' && c <= '9'   ? c - '0'
+                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                     : -1;
             if (digit < 0)
                 return std::nullopt;
             value = value * 16 + unsigned(digit);
@@ -128,83 +131,67 @@ private:
         }
     }
 
-    // A character made of a high and a low surrogate; false for anything else.
-    static bool pair(char16_t high, char16_t low, char32_t &c)
-    {
-        if (!QChar::isHighSurrogate(high) || !QChar::isLowSurrogate(low))
-            return false;
-        c = QChar::surrogateToUcs4(high, low);
-        return true;
-    }
-
-    // A JSON string, decoded into UTF-8.
+    // A JSON string, decoded. The text is valid UTF-8, so the runs between escapes are copied
+    // whole.
     bool string(std::string &out)
     {
-        if (!consume(u'"'))
+        if (!consume('"'))
             return false;
-        const char16_t *closing = m_at;
-        while (closing != m_end && *closing != u'"')
-            closing += *closing == u'\\' && closing + 1 != m_end ? 2 : 1;
+        const unsigned char *closing = m_at;
+        while (closing != m_end && *closing != '"')
+            closing += *closing == '\\' && closing + 1 != m_end ? 2 : 1;
         if (closing == m_end)
             return false;
         out.reserve(std::size_t(closing - m_at));
 
         for (;;) {
+            const unsigned char *run = m_at;
+            while (m_at != m_end && *m_at != '"' && *m_at != '\\' && *m_at >= 0x20)
+                ++m_at;
+            out.append(reinterpret_cast<const char *>(run), std::size_t(m_at - run));
             if (m_at == m_end)
                 return false;
-            const char16_t c = *m_at++;
-            if (c == u'"')
+            const unsigned char c = *m_at++;
+            if (c == '"')
                 return true;
-            if (c < 0x20)
+            if (c != '\\' || m_at == m_end)
                 return false;
-            if (c < 0x80 && c != u'\\') {
-                out.push_back(char(c));
-                continue;
+            switch (*m_at++) {
+            case '"': out.push_back('"'); continue;
+            case '\\': out.push_back('\\'); continue;
+            case '/': out.push_back('/'); continue;
+            case 'b': out.push_back('\b'); continue;
+            case 'f': out.push_back('\f'); continue;
+            case 'n': out.push_back('\n'); continue;
+            case 'r': out.push_back('\r'); continue;
+            case 't': out.push_back('\t'); continue;
+            case 'u': break;
+            default: return false;
             }
-            char32_t character = c;
-            if (c == u'\\') {
-                if (m_at == m_end)
-                    return false;
-                switch (*m_at++) {
-                case u'"': out.push_back('"'); continue;
-                case u'\\': out.push_back('\\'); continue;
-                case u'/': out.push_back('/'); continue;
-                case u'b': out.push_back('\b'); continue;
-                case u'f': out.push_back('\f'); continue;
-                case u'n': out.push_back('\n'); continue;
-                case u'r': out.push_back('\r'); continue;
-                case u't': out.push_back('\t'); continue;
-                case u'u': break;
-                default: return false;
-                }
-                const std::optional<char16_t> unit = hexDigits();
-                if (!unit || QChar::isLowSurrogate(*unit))
-                    return false;
-                character = *unit;
-                if (QChar::isHighSurrogate(*unit)) {
-                    if (!consume(u'\\') || !consume(u'u'))
-                        return false;
-                    const std::optional<char16_t> low = hexDigits();
-                    if (!low || !pair(*unit, *low, character))
-                        return false;
-                }
-            } else if (QChar::isSurrogate(c)) {
+            const std::optional<char16_t> unit = hexDigits();
+            if (!unit || QChar::isLowSurrogate(*unit))
+                return false;
+            char32_t character = *unit;
+            if (QChar::isHighSurrogate(*unit)) {
                 // Only a pair makes a character; a lone surrogate is no text.
-                if (m_at == m_end || !pair(c, *m_at, character))
+                if (!consume('\\') || !consume('u'))
                     return false;
-                ++m_at;
+                const std::optional<char16_t> low = hexDigits();
+                if (!low || !QChar::isLowSurrogate(*low))
+                    return false;
+                character = QChar::surrogateToUcs4(*unit, *low);
             }
             appendUtf8(out, character);
         }
     }
 
-    const char16_t *m_at;
-    const char16_t *m_end;
+    const unsigned char *m_at;
+    const unsigned char *m_end;
 };
 
 } // namespace
 
-bool readStoredRecords(QStringView text, const std::function<void(Json &&record)> &take)
+bool readStoredRecords(QByteArrayView text, const std::function<void(Json &&record)> &take)
 {
     return _Reader(text).read(take);
 }

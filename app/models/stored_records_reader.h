@@ -2,19 +2,20 @@
 
 #include "json_support.h"
 
-#include <QStringView>
+#include <QByteArrayView>
 
 #include <functional>
 
 namespace json {
 
 // Reads the stored slot list, a JSON array of objects whose members are strings or null,
-// straight from its UTF-16 text and hands each object on as soon as it is read. The list of
-// five large saved timetables is tens of megabytes of escaped JSON text; this reads it in one
-// pass without first turning it into UTF-8 or holding all of it as a document.
+// straight from its UTF-8 text (valid UTF-8, as the store and QString::toUtf8 give it) and hands
+// each object on as soon as it is read. The list of five large saved timetables is tens of
+// megabytes of escaped JSON text; this reads it in one pass, copying the runs between escapes,
+// without holding all of it as a document.
 //
 // False when the text is not exactly such an array (another kind of value, invalid JSON); the
 // objects handed on so far must then be set aside and the text read by the general parser.
-bool readStoredRecords(QStringView text, const std::function<void(Json &&record)> &take);
+bool readStoredRecords(QByteArrayView text, const std::function<void(Json &&record)> &take);
 
 } // namespace json

@@ -1,5 +1,10 @@
 #include "timetable.h"
 
+#include <QHash>
+
+#include <array>
+#include <charconv>
+
 Json TimetableEntry::toJson() const
 {
     Json object = Json::object();
@@ -52,6 +57,31 @@ ClassTimetable readTimetable(const Json &object, json::TextInterner &texts)
     return result;
 }
 
+// Each distinct text once, as the JSON library writes a string: the cells name the same few
+// subjects and teachers hundreds of thousands of times.
+class EscapedTexts
+{
+public:
+    const QByteArray &of(const QString &text)
+    {
+        auto it = m_texts.constFind(text);
+        if (it == m_texts.constEnd())
+            it = m_texts.insert(text, QByteArray::fromStdString(Json(json::toStdString(text)).dump(
+                                          -1, ' ', false, Json::error_handler_t::replace)));
+        return *it;
+    }
+
+private:
+    QHash<QString, QByteArray> m_texts;
+};
+
+void appendInteger(QByteArray &out, std::int64_t value)
+{
+    std::array<char, 24> digits{};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    out.append(digits.data(), end - digits.data());
+}
+
 } // namespace
 
 TimetableEntry TimetableEntry::fromJson(const Json &object)
@@ -84,7 +114,48 @@ ClassTimetable ClassTimetable::fromJson(const Json &object)
 
 QString ClassTimetable::listToJson(const QList<ClassTimetable> &list)
 {
-    return json::listToJson(list);
+    // The text opens with a bracket, so fromUtf8 has no byte order mark to drop.
+    return QString::fromUtf8(listToUtf8(list));
+}
+
+QByteArray ClassTimetable::listToUtf8(const QList<ClassTimetable> &list)
+{
+    // Byte for byte what the JSON library writes for the list of toJson's objects.
+    EscapedTexts texts;
+    QByteArray out;
+    out += '[';
+    for (qsizetype t = 0; t < list.size(); ++t) {
+        const ClassTimetable &timetable = list.at(t);
+        if (t > 0)
+            out += ',';
+        out += "{\"classId\":";
+        out += texts.of(timetable.classId);
+        out += ",\"entries\":[";
+        for (qsizetype r = 0; r < timetable.entries.size(); ++r) {
+            if (r > 0)
+                out += ',';
+            out += '[';
+            const QList<TimetableEntry> &row = timetable.entries.at(r);
+            for (qsizetype c = 0; c < row.size(); ++c) {
+                const TimetableEntry &entry = row.at(c);
+                if (c > 0)
+                    out += ',';
+                out += "{\"day\":";
+                appendInteger(out, entry.day);
+                out += ",\"period\":";
+                appendInteger(out, entry.period);
+                out += ",\"subjectId\":";
+                out += entry.subjectId ? texts.of(*entry.subjectId) : QByteArrayLiteral("null");
+                out += ",\"teacherId\":";
+                out += entry.teacherId ? texts.of(*entry.teacherId) : QByteArrayLiteral("null");
+                out += '}';
+            }
+            out += ']';
+        }
+        out += "]}";
+    }
+    out += ']';
+    return out;
 }
 
 QList<ClassTimetable> ClassTimetable::listFromJson(const QString &text)

@@ -2,6 +2,7 @@
 
 #include "json_support.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -33,6 +34,9 @@ struct ClassTimetable
     Json toJson() const;
     static ClassTimetable fromJson(const Json &object);
     static QString listToJson(const QList<ClassTimetable> &list);
+    // The same text in UTF-8, written straight from the models without building a document:
+    // the timetables are most of a large school's stored text.
+    static QByteArray listToUtf8(const QList<ClassTimetable> &list);
     static QList<ClassTimetable> listFromJson(const QString &text);
     static QList<ClassTimetable> listFromJsonList(const Json &maps);
 

@@ -162,6 +162,11 @@ QString TimetableSlot::listToJson(const QList<TimetableSlot> &list)
 
 TimetableSlot::ReadableList TimetableSlot::readableListFromJson(const QString &text)
 {
+    return readableListFromUtf8(text.toUtf8());
+}
+
+TimetableSlot::ReadableList TimetableSlot::readableListFromUtf8(const QByteArray &text)
+{
     ReadableList read;
     const auto take = [&](Json &&record) {
         try {
@@ -174,7 +179,7 @@ TimetableSlot::ReadableList TimetableSlot::readableListFromJson(const QString &t
         return read;
 
     // Not a plain list of records: read by the general parser, which also tells what is wrong.
-    const Json array = json::parse(text);
+    const Json array = json::parseUtf8(text.toStdString());
     json::requireArray(array, "slots");
     ReadableList result;
     result.slots.reserve(qsizetype(array.size()));

@@ -52,6 +52,7 @@ struct TimetableSlot
         qsizetype unreadable = 0;
     };
     static ReadableList readableListFromJson(const QString &text);
+    static ReadableList readableListFromUtf8(const QByteArray &text);
 
     // ISO-8601 local date and time without zone: milliseconds always, microseconds when non-zero.
     static QString dateText(const QDateTime &moment);

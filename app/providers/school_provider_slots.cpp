@@ -37,9 +37,9 @@ const QString olderKeysToRemove[] = {olderSchoolKey,  olderTeachersKey,   olderS
 QCoro::Task<> SchoolProvider::loadData()
 {
     const auto self = shared_from_this();
-    if (const std::optional<QString> stored = m_store->getString(slotsKey)) {
+    if (const std::optional<QByteArray> stored = m_store->getUtf8(slotsKey)) {
         try {
-            TimetableSlot::ReadableList readable = TimetableSlot::readableListFromJson(*stored);
+            TimetableSlot::ReadableList readable = TimetableSlot::readableListFromUtf8(*stored);
             m_slots = std::move(readable.slots);
             if (readable.unreadable > 0) {
                 // Like a list that cannot be read at all, the stored text is copied aside before

@@ -1,6 +1,7 @@
 # Builds the Windows host program in a build of its own with mingw-w64, when the cross compiler is
 # installed (scripts/setup installs it). The target brevanto_windows stands for that build; its
-# property BREVANTO_WINDOWS_BIN_DIR names the folder with brevanto.exe and its DLLs.
+# property BREVANTO_WINDOWS_BIN_DIR names the folder with brevanto.exe and its DLLs, and
+# BREVANTO_WINDOWS_TEST_BIN_DIR the folder of what only the tests use (stand-ins for system DLLs).
 find_program(BREVANTO_MINGW_CXX NAMES x86_64-w64-mingw32-g++ x86_64-w64-mingw32-g++-posix)
 if(NOT BREVANTO_MINGW_CXX)
   message(STATUS "No x86_64-w64-mingw32 cross compiler: the Windows host program is not built")
@@ -27,4 +28,5 @@ ExternalProject_Add(brevanto_windows
   # Its own build tool decides what is out of date.
   BUILD_ALWAYS ON
   INSTALL_COMMAND "")
-set_target_properties(brevanto_windows PROPERTIES BREVANTO_WINDOWS_BIN_DIR "${_windows_build}/bin")
+set_target_properties(brevanto_windows PROPERTIES BREVANTO_WINDOWS_BIN_DIR "${_windows_build}/bin"
+  BREVANTO_WINDOWS_TEST_BIN_DIR "${_windows_build}/test_bin")

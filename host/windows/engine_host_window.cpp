@@ -17,24 +17,43 @@ bool EngineHostWindow::OnOpened()
 
     const RECT area = ClientArea();
     m_viewController.reset();
+    // The engine and the plug-ins may run message loops of their own while they start (a modal
+    // loop in a plug-in's registration), in which the window can be destroyed. The controller then
+    // stays until the opening is over, so that nothing is called through a released one, and the
+    // opening fails.
+    m_opening = true;
+    const bool started = StartEngine(area);
+    m_opening = false;
+    if (!WindowHandle()) {
+        m_viewController.reset();
+        return false;
+    }
+    return started;
+}
+
+bool EngineHostWindow::StartEngine(const RECT &area)
+{
     m_viewController = std::make_unique<engine::ViewController>(area.right - area.left, area.bottom - area.top,
                                                                 m_project);
     // An incomplete controller stays until the object goes; the window stays hidden.
-    if (!m_viewController->engine() || !m_viewController->view())
+    if (!WindowHandle() || !m_viewController->engine() || !m_viewController->view())
         return false;
 
     RegisterAppPlugins(*m_viewController->engine());
+    if (!WindowHandle())
+        return false;
     AttachContent(m_viewController->view());
     // The window appears with the engine's first frame instead of as an empty frame before it.
     m_viewController->engine()->setNextFrameCallback([this] { ShowNormal(); });
     m_viewController->forceRedraw();
-    return true;
+    return WindowHandle() != nullptr;
 }
 
 void EngineHostWindow::OnClosing()
 {
-    // Cleared first, so that no message reaches the engine while it shuts down.
-    if (m_viewController) {
+    // Cleared first, so that no message reaches the engine while it shuts down. While the window
+    // opens, the opening releases it (see OnOpened).
+    if (m_viewController && !m_opening) {
         std::unique_ptr<engine::ViewController> controller = std::move(m_viewController);
         controller.reset();
     }

@@ -23,6 +23,11 @@ protected:
     void OnClosing() override;
 
 private:
+    // Creates the controller, registers the plug-ins and embeds the view; false when the engine
+    // is incomplete or the window was destroyed meanwhile.
+    bool StartEngine(const RECT &area);
+
     engine::EngineProject m_project;
     std::unique_ptr<engine::ViewController> m_viewController;
+    bool m_opening = false;
 };

@@ -35,5 +35,7 @@ int APIENTRY wWinMain(HINSTANCE, HINSTANCE, wchar_t *, int)
 
     CoUninitialize();
     window.reset();
-    return 0;
+    // The value the quit message carries: 0 when the window closed, another when something else
+    // ended the program with a code of its own.
+    return static_cast<int>(message.wParam);
 }

@@ -1,5 +1,6 @@
 #include "win32_window.h"
 
+#include "non_client_scaling.h"
 #include "system_theme.h"
 #include "window_class_registry.h"
 
@@ -10,21 +11,6 @@ namespace {
 
 // Live window objects; the window class is unregistered when the last one is gone.
 int activeWindowCount = 0;
-
-// Windows 10 1607 and later scale the title bar and borders of a per-monitor aware window only when
-// asked. Looked up at run time so that the program still starts where the function is missing.
-void EnableNonClientScaling(HWND window)
-{
-    HMODULE user32 = LoadLibraryA("User32.dll");
-    if (!user32)
-        return;
-    using EnableNonClientDpiScalingFunction = BOOL(WINAPI *)(HWND);
-    // Through a generic function pointer: FARPROC's own type does not match the function's.
-    if (auto enable = reinterpret_cast<EnableNonClientDpiScalingFunction>(
-            reinterpret_cast<void (*)()>(GetProcAddress(user32, "EnableNonClientDpiScaling"))))
-        enable(window);
-    FreeLibrary(user32);
-}
 
 } // namespace
 
@@ -56,7 +42,9 @@ bool Win32Window::Open(const std::wstring &title, int x, int y, int width, int h
         return false;
 
     ApplySystemTheme(window);
-    return OnOpened();
+    // The opening hook may run a message loop in which the window is destroyed; then it is not open.
+    const bool opened = OnOpened();
+    return opened && m_window;
 }
 
 bool Win32Window::ShowNormal()

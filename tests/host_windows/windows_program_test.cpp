@@ -1,5 +1,6 @@
 // The Windows host program, brevanto.exe as it is built, run under Wine with the stand-in engine,
-// plug-ins and dwmapi.dll, which record what the program asks of them.
+// plug-ins and dwmapi.dll, which record what the program asks of them, started directly or by a
+// launcher that gives it a console, a debugger or both.
 #include "wine_session.h"
 
 #include <QFile>
@@ -19,7 +20,7 @@ class WineEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        session = std::make_unique<WineSession>();
+        session = std::make_unique<WineSession>(QStringLiteral(BREVANTO_WINDOWS_TEST_BIN_DIR));
         if (!session->start(setupError))
             session.reset();
     }
@@ -88,6 +89,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(PlacementCase{"Dpi96", 96, "10,10,1280,720", "dpi asked 96"},
                       // 12.5 truncates to 12.
                       PlacementCase{"Dpi120", 120, "12,12,1600,900", "dpi asked 120"},
+                      // Truncated, not rounded: 13.02, 1666.67 and 937.5.
+                      PlacementCase{"Dpi125", 125, "13,13,1666,937", "dpi asked 125"},
                       PlacementCase{"Dpi144", 144, "15,15,1920,1080", "dpi asked 144"}),
     [](const auto &info) { return std::string(info.param.name); });
 
@@ -100,7 +103,8 @@ TEST_F(WindowsProgramTest, OpensItsOwnWindowClassWithTitleIconAndContent)
     ASSERT_EQ(redraws.size(), 1) << dump(result);
     const QByteArray &redraw = redraws[0];
     EXPECT_TRUE(redraw.contains(" class=ENGINE_HOST_WIN32_WINDOW title=brevanto ")) << redraw.toStdString();
-    EXPECT_TRUE(redraw.contains(" icon=1 ")) << redraw.toStdString();
+    // The class icon is the program's icon 101, not the system's default application icon.
+    EXPECT_TRUE(redraw.contains(" icon=program-101 ")) << redraw.toStdString();
     // WS_OVERLAPPEDWINDOW, without WS_VISIBLE.
     const qsizetype style = redraw.indexOf(" style=0x") + 9;
     const uint styleBits = redraw.mid(style, 8).toUInt(nullptr, 16);
@@ -110,7 +114,7 @@ TEST_F(WindowsProgramTest, OpensItsOwnWindowClassWithTitleIconAndContent)
     const qsizetype client = redraw.indexOf(" client=") + 8;
     const QByteArray clientSize = redraw.mid(client, redraw.indexOf(' ', client) - client);
     EXPECT_TRUE(redraw.contains(" content=" + clientSize + " focus-on-content=1")) << redraw.toStdString();
-    EXPECT_EQ(result.startingWith("controller size="), QByteArrayList{"controller size=" + clientSize + " console=0"});
+    EXPECT_EQ(result.startingWith("controller size="), QByteArrayList{"controller size=" + clientSize});
 }
 
 TEST_F(WindowsProgramTest, ShowsTheWindowOnceAfterTheEnginesFirstFrame)
@@ -198,7 +202,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ThemeCase
 {
     const char *name;
-    std::optional<int> lightTheme;
+    QByteArray lightTheme;
     QByteArrayList attributes;
 };
 
@@ -216,14 +220,19 @@ TEST_P(TitleBarThemeTest, FollowsTheUsersAppTheme)
 
 INSTANTIATE_TEST_SUITE_P(
     AppsUseLightTheme, TitleBarThemeTest,
-    ::testing::Values(ThemeCase{"DarkWhenZero", 0, {"dwm attribute=20 value=1"}},
-                      ThemeCase{"LightWhenOne", 1, {"dwm attribute=20 value=0"}},
-                      ThemeCase{"UntouchedWhenAbsent", std::nullopt, {}}),
+    ::testing::Values(ThemeCase{"DarkWhenZero", "dword:00000000", {"dwm attribute=20 value=1"}},
+                      ThemeCase{"LightWhenOne", "dword:00000001", {"dwm attribute=20 value=0"}},
+                      ThemeCase{"LightWhenAnotherNumber", "dword:00000002", {"dwm attribute=20 value=0"}},
+                      ThemeCase{"UntouchedWhenAbsent", "-", {}},
+                      // Four bytes like a number ("0" in UTF-16 with its zero), but not one.
+                      ThemeCase{"UntouchedWhenAString", "\"0\"", {}},
+                      ThemeCase{"UntouchedWhenA64BitNumber", "hex(b):00,00,00,00,00,00,00,00", {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowsProgramTest, TitleBarFollowsAThemeChangeAtTheColorizationMessage)
 {
-    const ProgramRun result = run({.lightTheme = 1, .engineScript = QStringLiteral("then:theme-dark then:close")});
+    const ProgramRun result =
+        run({.lightTheme = "dword:00000001", .engineScript = QStringLiteral("then:theme-dark then:close")});
 
     ASSERT_EQ(result.exitCode, 0) << dump(result);
     EXPECT_EQ(result.startingWith("dwm "), (QByteArrayList{"dwm attribute=20 value=0", "dwm attribute=20 value=1"}))
@@ -277,7 +286,14 @@ TEST_F(WindowsProgramTest, DpiChangeMovesToTheSuggestedRectangleAndActivationFoc
     const ProgramRun result = run({.engineScript = QStringLiteral("then:dpi-changed then:activate then:close")});
 
     ASSERT_EQ(result.exitCode, 0) << dump(result);
-    EXPECT_EQ(result.startingWith("dpi changed "), QByteArrayList{"dpi changed window=100,50,1920,1080"}) << dump(result);
+    // Moved and sized without activating the window or changing its place in the z-order: the
+    // window that was active and above it stays so.
+    EXPECT_EQ(result.startingWith("dpi changed "),
+              QByteArrayList{"dpi changed window=100,50,1920,1080 other-active=1 other-above=1"})
+        << dump(result);
+    // SWP_NOZORDER | SWP_NOACTIVATE, and nothing else of the caller's flags.
+    EXPECT_EQ(result.startingWith("position changing "), QByteArrayList{"position changing flags=0x14"})
+        << dump(result);
     EXPECT_EQ(result.startingWith("activated "), QByteArrayList{"activated focus-on-content=1"}) << dump(result);
 }
 
@@ -291,13 +307,65 @@ TEST_F(WindowsProgramTest, ClosingReleasesTheEngineBeforeTheQuitMessageAndExitsW
     EXPECT_LT(result.indexOf("offered 0x0002"), result.indexOf("controller released quit-pending=0")) << dump(result);
 }
 
-TEST_F(WindowsProgramTest, WithoutADebuggerOpensNoConsole)
+TEST_F(WindowsProgramTest, ExitCodeIsTheQuitMessagesValue)
+{
+    const ProgramRun result = run({.engineScript = QStringLiteral("then:quit:7")});
+
+    EXPECT_EQ(result.exitCode, 7) << dump(result);
+    // The window still open when the loop ended goes with its object, engine first.
+    EXPECT_EQ(result.startingWith("controller released"), QByteArrayList{"controller released quit-pending=0"})
+        << dump(result);
+}
+
+TEST_F(WindowsProgramTest, InitialisesComSingleThreadedBeforeTheEngineStarts)
 {
     const ProgramRun result = run();
 
     ASSERT_EQ(result.exitCode, 0) << dump(result);
-    EXPECT_EQ(result.indexOf("output streams resynced"), -1) << dump(result);
+    EXPECT_EQ(result.startingWith("com "), QByteArrayList{"com apartment=single-threaded"}) << dump(result);
 }
+
+struct ConsoleCase
+{
+    const char *name;
+    QString launchedBy;
+    QByteArray console;
+    // Only a console of the program's own is a new one, whose output streams are then resynced.
+    bool opensItsOwn;
+};
+
+class ConsoleTest : public WindowsProgramTest, public ::testing::WithParamInterface<ConsoleCase>
+{
+};
+
+TEST_P(ConsoleTest, AttachesToTheStartersConsoleAndOpensOneOnlyUnderADebuggerWithout)
+{
+    const ProgramRun result = run({.launchedBy = GetParam().launchedBy});
+
+    ASSERT_EQ(result.exitCode, 0) << dump(result);
+    const QByteArrayList console = result.startingWith("console ");
+    ASSERT_EQ(console.size(), 1) << dump(result);
+    if (GetParam().opensItsOwn) {
+        EXPECT_NE(console[0], "console none") << dump(result);
+        EXPECT_NE(console[0], "console title=brevanto test launcher") << dump(result);
+        // Standard output and error now go to the console, and the engine follows them.
+        EXPECT_EQ(result.startingWith("output streams resynced"),
+                  QByteArrayList{"output streams resynced stdout=character-device stderr=character-device"})
+            << dump(result);
+    } else {
+        EXPECT_EQ(console[0], GetParam().console) << dump(result);
+        EXPECT_TRUE(result.startingWith("output streams resynced").isEmpty()) << dump(result);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, ConsoleTest,
+    ::testing::Values(ConsoleCase{"WithoutConsoleOrDebugger", QString(), "console none", false},
+                      ConsoleCase{"FromAConsole", QStringLiteral("console"), "console title=brevanto test launcher", false},
+                      ConsoleCase{"FromAConsoleUnderADebugger", QStringLiteral("console-debugger"),
+                                  "console title=brevanto test launcher", false},
+                      ConsoleCase{"UnderADebuggerWithoutConsole", QStringLiteral("debugger"), {}, true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 struct FailureCase
 {
@@ -327,12 +395,38 @@ INSTANTIATE_TEST_SUITE_P(Creation, EngineFailureTest,
                                            FailureCase{"NoView", QStringLiteral("no-view")}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// The engine runs a message loop of its own during a step of the window's opening, in which the
+// window is closed: the opening fails and the program ends, without a call through the released
+// engine.
+class ClosedWhileOpeningTest : public WindowsProgramTest, public ::testing::WithParamInterface<FailureCase>
+{
+};
+
+TEST_P(ClosedWhileOpeningTest, ExitsWithOneAndNeverUsesTheReleasedEngine)
+{
+    const ProgramRun result = run({.engineScript = GetParam().engineScript + QStringLiteral(" then:close")});
+
+    EXPECT_EQ(result.exitCode, 1) << dump(result);
+    EXPECT_EQ(result.startingWith("own loop in ").size(), 1) << dump(result);
+    EXPECT_TRUE(result.startingWith("own loop in ").value(0).endsWith(" window closed=1")) << dump(result);
+    EXPECT_TRUE(result.startingWith("used after release").isEmpty()) << dump(result);
+    EXPECT_EQ(result.startingWith("controller released").size(), 1) << dump(result);
+    EXPECT_TRUE(result.startingWith("offered show-window visible=1").isEmpty()) << dump(result);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EnginesOwnLoop, ClosedWhileOpeningTest,
+    ::testing::Values(FailureCase{"WhileTheEngineStarts", QStringLiteral("close-while:create")},
+                      FailureCase{"WhileAPluginRegisters", QStringLiteral("close-while:registrar")},
+                      FailureCase{"WhileTheFirstFrameIsAsked", QStringLiteral("close-while:redraw")}),
+    [](const auto &info) { return std::string(info.param.name); });
+
 TEST_F(WindowsProgramTest, HostPiecesPassTheirChecksInsideTheProcess)
 {
     const ProgramRun result = run({}, kHostChecks);
 
     EXPECT_EQ(result.exitCode, 0) << dump(result);
-    EXPECT_EQ(result.startingWith("ok ").size(), 18) << dump(result);
+    EXPECT_EQ(result.startingWith("ok ").size(), 21) << dump(result);
     EXPECT_TRUE(result.startingWith("FAIL ").isEmpty()) << dump(result);
 }
 

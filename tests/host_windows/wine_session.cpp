@@ -23,6 +23,12 @@ bool finish(QProcess &process, const QString &what, QString &error)
     return true;
 }
 
+// A Windows path for a file of this machine, through the drive Wine maps to the root.
+QString windowsPath(const QString &path)
+{
+    return QStringLiteral("Z:") + QString(path).replace(QLatin1Char('/'), QLatin1Char('\\'));
+}
+
 } // namespace
 
 QByteArrayList ProgramRun::startingWith(const QByteArray &prefix) const
@@ -58,7 +64,7 @@ bool WineSession::start(QString &error)
     server.start(QStringLiteral("wineserver"), {QStringLiteral("-p5")});
     if (!finish(server, QStringLiteral("wineserver"), error))
         return false;
-    if (!wine({QStringLiteral("wineboot"), QStringLiteral("--init")}, error))
+    if (!wine({QStringLiteral("wineboot"), QStringLiteral("--init")}, error) || !installSystemStandIns(error))
         return false;
     // Without a window manager, an unmanaged window closes at once instead of after a stall; a
     // crash ends the program instead of opening a dialog that nobody closes.
@@ -92,7 +98,7 @@ QProcessEnvironment WineSession::environment() const
     environment.insert(QStringLiteral("LANG"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     environment.insert(QStringLiteral("WINEDEBUG"), QStringLiteral("-all,err+module"));
-    // dwmapi from the program's folder: the stand-in that records the title bar's attributes.
+    // The stand-in dwmapi that records the title bar's attributes, installed in the system folder.
     environment.insert(QStringLiteral("WINEDLLOVERRIDES"),
                        QStringLiteral("mscoree,mshtml=;winemenubuilder.exe=d;dwmapi=n,b"));
     environment.insert(QStringLiteral("DISPLAY"), QLatin1Char(':') + m_display.address());
@@ -106,6 +112,26 @@ bool WineSession::wine(const QStringList &arguments, QString &error)
     process.setWorkingDirectory(m_folder.path());
     process.start(QStringLiteral(BREVANTO_WINE), arguments);
     return finish(process, arguments.join(QLatin1Char(' ')), error);
+}
+
+bool WineSession::installSystemStandIns(QString &error)
+{
+    const QDir standIns(m_testBinDir);
+    const QString systemFolder = m_folder.filePath(QStringLiteral("prefix/drive_c/windows/system32"));
+    const QStringList libraries = standIns.entryList({QStringLiteral("*.dll")}, QDir::Files);
+    if (libraries.isEmpty()) {
+        error = QStringLiteral("no stand-in libraries in ") + m_testBinDir;
+        return false;
+    }
+    for (const QString &library : libraries) {
+        const QString target = systemFolder + QLatin1Char('/') + library;
+        QFile::remove(target);
+        if (!QFile::copy(standIns.filePath(library), target)) {
+            error = QStringLiteral("cannot install ") + library + QStringLiteral(" in ") + systemFolder;
+            return false;
+        }
+    }
+    return true;
 }
 
 bool WineSession::importRegistry(const QByteArray &entries, QString &error)
@@ -126,9 +152,7 @@ ProgramRun WineSession::run(const QString &program, const ProgramStart &start)
     QByteArray settings = "[HKEY_CURRENT_USER\\Control Panel\\Desktop]\n\"LogPixels\"=dword:"
                           + QByteArray::number(start.dpi, 16).rightJustified(8, '0') + "\n\n"
                           + "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize]\n"
-                          + "\"AppsUseLightTheme\"=";
-    settings += start.lightTheme ? "dword:" + QByteArray::number(*start.lightTheme, 16).rightJustified(8, '0') : "-";
-    settings += '\n';
+                          + "\"AppsUseLightTheme\"=" + start.lightTheme + "\n";
     if (!importRegistry(settings, result.errors))
         return result;
 
@@ -137,7 +161,11 @@ ProgramRun WineSession::run(const QString &program, const ProgramStart &start)
     environment.insert(QStringLiteral("BREVANTO_STAND_IN_ENGINE"), start.engineScript);
     process.setProcessEnvironment(environment);
     process.setWorkingDirectory(m_folder.path());
-    process.start(QStringLiteral(BREVANTO_WINE), QStringList{program} + start.arguments);
+    if (start.launchedBy.isEmpty())
+        process.start(QStringLiteral(BREVANTO_WINE), QStringList{program} + start.arguments);
+    else
+        process.start(QStringLiteral(BREVANTO_WINE), {m_testBinDir + QStringLiteral("/program_launcher.exe"),
+                                                      start.launchedBy, windowsPath(program)});
     if (!process.waitForFinished(kTimeoutMs)) {
         process.kill();
         process.waitForFinished();

@@ -11,13 +11,17 @@
 #include <optional>
 
 // What the program is started with: its arguments, the monitor's DPI, the user's app theme
-// ("AppsUseLightTheme", none for absent) and the stand-in engine's script (see stand_in_engine.cpp).
+// ("AppsUseLightTheme" as a registry file writes its data: "dword:00000001", "\"0\"" for a string,
+// "-" for absent), the stand-in engine's script (see stand_in_engine.cpp), and how it is started:
+// directly, or without arguments by the launcher ("console", "debugger", "console-debugger"; see
+// program_launcher.c).
 struct ProgramStart
 {
     QStringList arguments;
     int dpi = 96;
-    std::optional<int> lightTheme = 1;
+    QByteArray lightTheme = "dword:00000001";
     QString engineScript = QStringLiteral("then:close");
+    QString launchedBy;
 };
 
 struct ProgramRun
@@ -37,6 +41,11 @@ struct ProgramRun
 class WineSession
 {
 public:
+    // testBinDir holds the launcher and the stand-ins for system libraries, which are installed
+    // into the prefix's system folder: Wine's own copies there come before any folder on PATH,
+    // and the program's folder must not hold them.
+    explicit WineSession(QString testBinDir) : m_testBinDir(std::move(testBinDir)) {}
+
     // False, with the reason in error, when the X server or the prefix could not be set up.
     bool start(QString &error);
     ~WineSession();
@@ -47,7 +56,9 @@ private:
     QProcessEnvironment environment() const;
     bool wine(const QStringList &arguments, QString &error);
     bool importRegistry(const QByteArray &entries, QString &error);
+    bool installSystemStandIns(QString &error);
 
+    QString m_testBinDir;
     ServiceProcess m_display;
     QTemporaryDir m_folder;
     bool m_started = false;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 
 namespace {
@@ -33,6 +35,30 @@ TEST(WrittenTimetables, ReadTheDirectWayToWhatTheGeneralReaderReads)
         ASSERT_TRUE(direct.has_value()) << text;
         EXPECT_EQ(*direct, list) << text;
         EXPECT_EQ(*direct, ClassTimetable::listFromJson(QString::fromStdString(text))) << text;
+    }
+}
+
+// The timetables' text is written straight from the models, byte for byte as the JSON library
+// writes their documents, whatever the texts hold.
+TEST(WrittenTimetables, AreWrittenAsTheJsonLibraryWritesTheirDocuments)
+{
+    const QString awkward = QStringLiteral("\uFEFF\"q\\b\n\t\x01\x1f/\u00e9\U0001F600\x7f");
+    const QString loneSurrogate = QString(QChar(0xD800)) + QStringLiteral("x");
+    const QList<QList<ClassTimetable>> lists = {
+        {},
+        {ClassTimetable{.classId = QString(), .entries = {{}, {}}}},
+        {week(awkward, awkward, loneSurrogate), week(QStringLiteral("c2"), std::nullopt, awkward),
+         ClassTimetable{.classId = QStringLiteral("extremes"),
+                        .entries = {{TimetableEntry{.day = std::numeric_limits<std::int64_t>::min(),
+                                                    .period = std::numeric_limits<std::int64_t>::max()}}}}},
+    };
+    for (const QList<ClassTimetable> &list : lists) {
+        Json documents = Json::array();
+        for (const ClassTimetable &timetable : list)
+            documents.push_back(timetable.toJson());
+        const std::string expected = documents.dump(-1, ' ', false, Json::error_handler_t::replace);
+        EXPECT_EQ(ClassTimetable::listToUtf8(list).toStdString(), expected);
+        EXPECT_EQ(ClassTimetable::listToJson(list), json::dump(documents));
     }
 }
 

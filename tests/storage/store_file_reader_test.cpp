@@ -59,6 +59,11 @@ TEST(StoreFileReader, ReadsWhatAGeneralParserReads)
         {"Invalid UTF-8", "{\"k\":\"\xff\"}"},
         {"Surrogate encoded in UTF-8", "{\"k\":\"\xed\xa0\x80\"}"},
         {"Overlong UTF-8", "{\"k\":\"\xc0\xaf\"}"},
+        {"Overlong three-byte UTF-8", "{\"k\":\"\xe0\x80\xaf\"}"},
+        {"Beyond U+10FFFF", "{\"k\":\"\xf4\x90\x80\x80\"}"},
+        {"Largest character", "{\"k\":\"\xf4\x8f\xbf\xbf\"}"},
+        {"Cut UTF-8 sequence", "{\"k\":\"\xe2\x82\"}"},
+        {"Lone continuation byte", "{\"k\":\"a\x80\"}"},
         {"Number value", R"({"k":1})"},
         {"Null value", R"({"k":null})"},
         {"Nested object", R"({"k":{"a":"b"}})"},
@@ -76,7 +81,10 @@ TEST(StoreFileReader, ReadsWhatAGeneralParserReads)
         const auto general = generalReading(c.text);
         ASSERT_EQ(fast.has_value(), general.has_value());
         if (fast) {
-            EXPECT_EQ(*fast, *general);
+            QMap<QString, QString> decoded;
+            for (auto it = fast->cbegin(); it != fast->cend(); ++it)
+                decoded.insert(it.key(), decodeStoredUtf8(it.value()));
+            EXPECT_EQ(decoded, *general);
         }
     }
 }

@@ -1,13 +1,37 @@
+#include "../storage/catch_error.h"
+#include "../storage/file_size_limit.h"
 #include "firestore_relay.h"
 #include "sync_fixture.h"
 
 #include <key_value_store.h>
+
+#include <condition_variable>
+#include <mutex>
+#include <optional>
 
 #include "await_task.h"
 
 namespace {
 
 const QString slotsKey = QStringLiteral("slots");
+
+// A holder over the store file as the next start makes it, with the kept sign-in: once it has
+// synchronised with the cloud and its uploads are done.
+std::shared_ptr<SchoolProvider> restarted(const QString &storePath, FirebaseService cloud,
+                                          const std::shared_ptr<AccountProvider> &account,
+                                          std::chrono::milliseconds syncDelay)
+{
+    const auto after = SchoolProvider::create(std::make_shared<KeyValueStore>(storePath), std::move(cloud),
+                                              SchoolProviderSettings{.syncDelay = syncDelay});
+    awaitTask(after->loadData());
+    // The holder keeps its listener: the count lives as long as it.
+    const auto notifications = std::make_shared<int>(0);
+    after->addListener([notifications] { ++*notifications; });
+    after->setAccountProvider(account);
+    EXPECT_TRUE(waitUntil([&] { return *notifications >= 1; }));
+    EXPECT_TRUE(waitUntil([&] { return !SchoolProviderProbe::cloudWritesUnderWay(*after); }));
+    return after;
+}
 
 TEST_F(SyncFixture, CloudKeepsTheLastVersionOfEveryEditAndNoDeletedSlot)
 {
@@ -50,15 +74,7 @@ TEST_F(SyncFixture, EditWhoseUploadFailedSurvivesARestartAndReachesTheCloud)
     before->dispose();
 
     // The next start: the same store file, the kept sign-in, and the service back.
-    const auto store = std::make_shared<KeyValueStore>(stack.store()->filePath());
-    const auto after = SchoolProvider::create(store, FirebaseService(stack.firestore()),
-                                              SchoolProviderSettings{.syncDelay = syncDelay});
-    awaitTask(after->loadData());
-    int afterNotifications = 0;
-    after->addListener([&] { ++afterNotifications; });
-    after->setAccountProvider(account);
-    ASSERT_TRUE(waitUntil([&] { return afterNotifications >= 1; }));
-    ASSERT_TRUE(waitUntil([&] { return !SchoolProviderProbe::cloudWritesUnderWay(*after); }));
+    const auto after = restarted(stack.store()->filePath(), FirebaseService(stack.firestore()), account, syncDelay);
 
     EXPECT_EQ(idsOf(after->slots()), (QStringList{a.id, b.id}));
     EXPECT_EQ(after->activeSlotId(), a.id);
@@ -78,6 +94,62 @@ TEST_F(SyncFixture, EditWhoseUploadFailedSurvivesARestartAndReachesTheCloud)
     awaitTask(third->loadData());
     third->setAccountProvider(account);
     EXPECT_TRUE(waitUntil([&] { return third->school().name == QStringLiteral("Edited on another machine"); }));
+}
+
+TEST_F(SyncFixture, ASlotMarkedWhileAnEarlierSaveIsWrittenKeepsItsMarkWhenItsOwnWriteFails)
+{
+    const TimetableSlot a = slotNamed(QStringLiteral("A"), 30);
+    seedCloud({a});
+    FirestoreRelay relay(stack.messenger());
+    const auto before = makeSchool({}, {}, Firestore(relay.messenger(), stack.appName()));
+    before->setAccountProvider(account);
+    ASSERT_TRUE(waitUntil([&] { return before->activeSlotId() == a.id; }));
+    ASSERT_TRUE(waitUntil([&] { return !SchoolProviderProbe::cloudWritesUnderWay(*before); }));
+    // No upload is confirmed from here on: the new slot exists only in the local file.
+    relay.failWrites();
+
+    // The writing thread is held until everything below is queued, so that the writes take these
+    // turns: the new slot's save succeeds; the edit's save, the first that marks the new slot as
+    // unconfirmed, meets a disk that refuses it; then the disk takes writes again.
+    std::mutex mutex;
+    std::condition_variable released;
+    bool release = false;
+    std::optional<FileSizeLimit> refusing;
+    QCoro::Task<> held = stack.store()->runInTurn([&] {
+        std::unique_lock lock(mutex);
+        released.wait(lock, [&] { return release; });
+    });
+    QCoro::Task<std::optional<QString>> created = before->createSlot(QStringLiteral("New"));
+    const QString newId = before->activeSlotId().value_or(QString());
+    QCoro::Task<> refuse = stack.store()->runInTurn([&] { refusing.emplace(1); });
+    QCoro::Task<Caught> edit = catchError(before->updateSchool(School{.name = QStringLiteral("First edit")}));
+    QCoro::Task<> allow = stack.store()->runInTurn([&] { refusing.reset(); });
+    {
+        const std::lock_guard lock(mutex);
+        release = true;
+    }
+    released.notify_all();
+    awaitTask(std::move(held));
+    EXPECT_EQ(awaitTask(std::move(created)), std::nullopt);
+    awaitTask(std::move(refuse));
+    EXPECT_TRUE(awaitTask(std::move(edit)).error) << "the disk refused the edit's save";
+    awaitTask(std::move(allow));
+    awaitTask(before->updateSchool(School{.name = QStringLiteral("Second edit")}));
+    before->dispose();
+
+    // The next start, with the service back: the slot the cloud never confirmed is kept and goes up.
+    const auto after = restarted(stack.store()->filePath(), FirebaseService(stack.firestore()), account, syncDelay);
+
+    // Its synchronisation may end after the first notification: the upload is what shows it.
+    QList<TimetableSlot> inCloud;
+    EXPECT_TRUE(waitUntil([&] {
+        inCloud = cloudSlots();
+        return idsOf(inCloud) == (QStringList{newId, a.id});
+    })) << "in the cloud: " << idsOf(inCloud).join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(inCloud.size(), 2);
+    EXPECT_EQ(inCloud.first().school.name, QStringLiteral("Second edit"));
+    EXPECT_EQ(idsOf(after->slots()), (QStringList{newId, a.id}));
+    EXPECT_EQ(after->slots().first().school.name, QStringLiteral("Second edit"));
 }
 
 TEST_F(SyncFixture, SlotWhoseUploadFailedIsAddedWhenTheCloudLacksIt)

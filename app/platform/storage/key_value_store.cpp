@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QObject>
 #include <QStandardPaths>
-#include <QStringDecoder>
 
 #include <nlohmann/json.hpp>
 
@@ -20,13 +19,6 @@ void log(const QString &line)
 {
     std::printf("[KeyValueStore] %s\n", qUtf8Printable(line));
     std::fflush(stdout);
-}
-
-// Decodes exactly what was stored: QString::fromUtf8 would drop a leading U+FEFF.
-QString fromUtf8(const std::string &text)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-    return decoder.decode(QByteArrayView(text.data(), qsizetype(text.size())));
 }
 
 } // namespace
@@ -47,7 +39,19 @@ QString KeyValueStore::defaultFilePath()
 
 KeyValueStore::Entry KeyValueStore::makeEntry(const QString &value)
 {
-    return Entry{value, {}};
+    return Entry{value.toUtf8(), {}};
+}
+
+QByteArray KeyValueStore::utf8Of(const Entry &entry)
+{
+    if (entry.utf8)
+        return *entry.utf8;
+    QByteArray literal;
+    for (const QByteArray &piece : entry.literal)
+        literal += piece;
+    // The literal was made from a value by this program, so it reads back; should a maker ever
+    // give a broken one, the write that stored it already put that text in the file.
+    return readStoreLiteral(literal).value_or(QByteArray());
 }
 
 void KeyValueStore::load()
@@ -69,12 +73,12 @@ void KeyValueStore::load()
         return;
     }
 
-    if (const std::optional<QMap<QString, QString>> values = readStoreFileText(bytes)) {
+    if (const std::optional<QMap<QString, QByteArray>> values = readStoreFileText(bytes)) {
         // The file's text is not needed any more; a large file would otherwise be held twice.
         bytes = QByteArray();
         Entries entries;
         for (auto it = values->cbegin(); it != values->cend(); ++it)
-            entries.insert(it.key(), makeEntry(it.value()));
+            entries.insert(it.key(), Entry{it.value(), {}});
         m_entries = std::move(entries);
         return;
     }
@@ -100,7 +104,9 @@ void KeyValueStore::load()
             keepAside("a value is not a string");
             return;
         }
-        entries.insert(fromUtf8(key), makeEntry(fromUtf8(value.get_ref<const std::string &>())));
+        const std::string &text = value.get_ref<const std::string &>();
+        entries.insert(decodeStoredUtf8(QByteArrayView(key.data(), qsizetype(key.size()))),
+                       Entry{QByteArray(text.data(), qsizetype(text.size())), {}});
     }
     m_entries = std::move(entries);
 }

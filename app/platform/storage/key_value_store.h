@@ -3,6 +3,7 @@
 #include "key_value_store_error.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QList>
 #include <QMap>
 #include <QString>
@@ -28,12 +29,14 @@ class QObject;
 class KeyValueStore
 {
 public:
-    // A value with its JSON string literal (UTF-8, quotes included). A maker that has both at
-    // hand saves the store from encoding the value again.
+    // A value, or instead its JSON string literal (UTF-8, quotes included) as pieces that are
+    // written one after another. A maker that keeps the literal's pieces from one write to the
+    // next saves the store from encoding and copying the whole value at every write; the value
+    // itself is then only read back from the literal when it is asked for.
     struct MadeValue
     {
         QString value;
-        QByteArray literal;
+        QList<QByteArray> literal;
     };
     // Makes a value on the writing thread when the write's turn comes; of several makers queued
     // for one key only the latest ever runs. It must only use what it owns (copies of Qt's
@@ -74,6 +77,9 @@ public:
 
     // The value as the file holds it: a write shows here once it has completed.
     std::optional<QString> getString(const QString &key) const;
+    // The same in UTF-8, the form the store keeps values in: for a large value that is read
+    // as UTF-8 anyway, this saves converting it to UTF-16 and back.
+    std::optional<QByteArray> getUtf8(const QString &key) const;
 
     // Each is queued at the call and completes once the file holds the change (or a later state
     // that includes it); each throws KeyValueStoreError when the file cannot be written.
@@ -97,13 +103,17 @@ public:
 
     // The value as the file holds it: its JSON string literal in UTF-8, quotes included.
     static QByteArray literalOf(const QString &value);
+    // UTF-8 text as it stands inside a JSON string literal, without the quotes: escaped once, or
+    // twice for a text that is itself inside the text of a value.
+    static QByteArray escapedUtf8(QByteArrayView utf8, int times = 1);
 
 private:
     struct Entry
     {
-        QString value;
-        // The value's JSON string literal, made on the writing thread when first written.
-        QByteArray literal;
+        // The value in UTF-8; absent for a value made as its literal only.
+        std::optional<QByteArray> utf8;
+        // The value's JSON string literal in pieces, made on the writing thread when first written.
+        QList<QByteArray> literal;
     };
     using Entries = QMap<QString, Entry>;
     struct Job;
@@ -112,6 +122,8 @@ private:
     class JobAwaiter;
 
     static Entry makeEntry(const QString &value);
+    static QByteArray utf8Of(const Entry &entry);
+    std::optional<Entry> committedEntry(const QString &key) const;
     void load();
     void keepAside(const char *reason);
     void startWriter();

@@ -2,17 +2,20 @@
 
 #include "key_value_store.h"
 
+#include "store_file_reader.h"
 #include "store_files.h"
 
 #include <QCoreApplication>
 #include <QObject>
 
+#include <algorithm>
 #include <array>
 #include <condition_variable>
 #include <coroutine>
 #include <deque>
 #include <exception>
 #include <mutex>
+#include <string>
 
 namespace {
 
@@ -32,41 +35,66 @@ constexpr std::array<char, 256> escapeTable = [] {
     return table;
 }();
 
-// The text as a JSON string literal in UTF-8. The stored values are large JSON texts with a
-// quote every few characters, so the escapes are counted first and every byte goes straight
-// into a buffer of the final size: this is the hot part of a write.
-QByteArray jsonLiteral(const QString &text)
+// Each byte's escaped form, escaped once more for each further level: a byte that needs no
+// escape has none at any level, so the levels come from the one table.
+struct Escapes
 {
-    static constexpr char hex[] = "0123456789abcdef";
-    const QByteArray bytes = text.toUtf8();
-    const auto *const begin = reinterpret_cast<const unsigned char *>(bytes.constData());
-    const auto *const end = begin + bytes.size();
+    std::array<std::string, 256> of;
 
-    qsizetype extra = 0;
-    for (const unsigned char *p = begin; p != end; ++p) {
-        const char e = escapeTable[*p];
-        extra += e == 0 ? 0 : e == 'u' ? 5 : 1;
+    explicit Escapes(int times)
+    {
+        static constexpr char hex[] = "0123456789abcdef";
+        for (int c = 0; c < 256; ++c) {
+            std::string text(1, char(c));
+            for (int level = 0; level < times; ++level) {
+                std::string next;
+                for (const char byte : text) {
+                    const auto b = static_cast<unsigned char>(byte);
+                    const char e = escapeTable[b];
+                    if (e == 0)
+                        next += byte;
+                    else if (e == 'u')
+                        next += std::string("\\u00") + hex[b >> 4] + hex[b & 0xF];
+                    else
+                        next += std::string("\\") + e;
+                }
+                text = std::move(next);
+            }
+            of[std::size_t(c)] = std::move(text);
+        }
     }
+};
 
-    QByteArray out(bytes.size() + extra + 2, Qt::Uninitialized);
+// The stored values are large JSON texts with a quote every few characters, so the escapes are
+// counted first and every byte goes straight into a buffer of the final size: this is the hot
+// part of a write. quoted adds the quotes of a literal around it.
+QByteArray escape(QByteArrayView utf8, int times, bool quoted)
+{
+    static const Escapes once(1);
+    static const Escapes twice(2);
+    const Escapes &escapes = times == 1 ? once : twice;
+    const auto *const begin = reinterpret_cast<const unsigned char *>(utf8.data());
+    const auto *const end = begin + utf8.size();
+
+    qsizetype size = quoted ? utf8.size() + 2 : utf8.size();
+    for (const unsigned char *p = begin; p != end; ++p)
+        if (escapeTable[*p] != 0)
+            size += qsizetype(escapes.of[*p].size()) - 1;
+
+    QByteArray out(size, Qt::Uninitialized);
     char *o = out.data();
-    *o++ = '"';
+    if (quoted)
+        *o++ = '"';
     for (const unsigned char *p = begin; p != end; ++p) {
-        const char e = escapeTable[*p];
-        if (e == 0) {
+        if (escapeTable[*p] == 0) {
             *o++ = char(*p);
             continue;
         }
-        *o++ = '\\';
-        *o++ = e;
-        if (e == 'u') {
-            *o++ = '0';
-            *o++ = '0';
-            *o++ = hex[*p >> 4];
-            *o++ = hex[*p & 0xF];
-        }
+        const std::string &e = escapes.of[*p];
+        o = std::copy(e.begin(), e.end(), o);
     }
-    *o = '"';
+    if (quoted)
+        *o = '"';
     return out;
 }
 
@@ -74,7 +102,13 @@ QByteArray jsonLiteral(const QString &text)
 
 QByteArray KeyValueStore::literalOf(const QString &value)
 {
-    return jsonLiteral(value);
+    return escape(value.toUtf8(), 1, true);
+}
+
+QByteArray KeyValueStore::escapedUtf8(QByteArrayView utf8, int times)
+{
+    Q_ASSERT(times == 1 || times == 2);
+    return escape(utf8, times, false);
 }
 
 struct KeyValueStore::Job
@@ -161,13 +195,30 @@ KeyValueStore::~KeyValueStore()
     m_writer.join();
 }
 
-std::optional<QString> KeyValueStore::getString(const QString &key) const
+std::optional<KeyValueStore::Entry> KeyValueStore::committedEntry(const QString &key) const
 {
     const std::lock_guard lock(m_shared->mutex);
     const auto it = m_shared->committed.constFind(key);
     if (it == m_shared->committed.constEnd())
         return std::nullopt;
-    return it->value;
+    return *it;
+}
+
+// A value kept as its literal only is read back outside the lock: it may be large.
+std::optional<QString> KeyValueStore::getString(const QString &key) const
+{
+    const std::optional<Entry> entry = committedEntry(key);
+    if (!entry)
+        return std::nullopt;
+    return decodeStoredUtf8(utf8Of(*entry));
+}
+
+std::optional<QByteArray> KeyValueStore::getUtf8(const QString &key) const
+{
+    const std::optional<Entry> entry = committedEntry(key);
+    if (!entry)
+        return std::nullopt;
+    return utf8Of(*entry);
 }
 
 QCoro::Task<> KeyValueStore::setString(QString key, QString value)
@@ -322,7 +373,8 @@ void KeyValueStore::writeTogether(Shared &shared, const QList<std::shared_ptr<Jo
                                      QStringLiteral("the saved data could not be read and is left untouched"));
         for (auto it = makers.cbegin(); it != makers.cend(); ++it) {
             MadeValue made = (*it)();
-            next[it.key()] = Entry{std::move(made.value), std::move(made.literal)};
+            next[it.key()] = made.literal.isEmpty() ? makeEntry(made.value)
+                                                    : Entry{std::nullopt, std::move(made.literal)};
         }
         store_files::replaceFile(shared.filePath, fileText(next));
     } catch (const KeyValueStoreError &error) {
@@ -345,15 +397,16 @@ void KeyValueStore::writeTogether(Shared &shared, const QList<std::shared_ptr<Jo
 
 void KeyValueStore::keepCopy(Shared &shared, Job &job)
 {
-    QString value;
+    Entry entry;
     {
         const std::lock_guard lock(shared.mutex);
-        value = shared.committed.value(job.key).value;
+        entry = shared.committed.value(job.key);
     }
+    const QByteArray value = utf8Of(entry);
     try {
         job.keptPath = store_files::keepCopy(shared.filePath,
                                              shared.filePath + QLatin1Char('.') + job.key + QStringLiteral(".unreadable"),
-                                             value.toUtf8(), maxKeptAsideNames);
+                                             value, maxKeptAsideNames);
     } catch (const KeyValueStoreError &error) {
         job.error = std::make_exception_ptr(KeyValueStoreError(error.what(), error.reason(), ++shared.attempts));
     }
@@ -377,8 +430,8 @@ QList<QByteArray> KeyValueStore::fileText(Entries &entries)
         if (it != entries.begin())
             pieces.append(QByteArrayLiteral(","));
         if (it->literal.isEmpty())
-            it->literal = jsonLiteral(it->value);
-        pieces.append(jsonLiteral(it.key()) + ':');
+            it->literal = {escape(it->utf8.value_or(QByteArray()), 1, true)};
+        pieces.append(literalOf(it.key()) + ':');
         pieces.append(it->literal);
     }
     pieces.append(QByteArrayLiteral("}"));

@@ -1,5 +1,6 @@
 #include "store_file_reader.h"
 
+#include <QChar>
 #include <QStringDecoder>
 
 #include <array>
@@ -26,27 +27,27 @@ public:
     {
     }
 
-    std::optional<QMap<QString, QString>> read()
+    std::optional<QMap<QString, QByteArray>> read()
     {
         // A byte order mark may open the file.
         if (m_end - m_at >= 3 && m_at[0] == 0xEF && m_at[1] == 0xBB && m_at[2] == 0xBF)
             m_at += 3;
-        QMap<QString, QString> values;
+        QMap<QString, QByteArray> values;
         skipSpace();
         if (!take('{'))
             return std::nullopt;
         skipSpace();
         if (!take('}')) {
             for (;;) {
-                std::optional<QString> key = string();
+                std::optional<QByteArray> key = string();
                 skipSpace();
                 if (!key || !take(':'))
                     return std::nullopt;
                 skipSpace();
-                std::optional<QString> value = string();
+                std::optional<QByteArray> value = string();
                 if (!value)
                     return std::nullopt;
-                values.insert(*key, *value);
+                values.insert(decodeStoredUtf8(*key), std::move(*value));
                 skipSpace();
                 if (take(','))
                     skipSpace();
@@ -60,6 +61,14 @@ public:
         if (m_at != m_end)
             return std::nullopt;
         return values;
+    }
+
+    std::optional<QByteArray> literal()
+    {
+        std::optional<QByteArray> value = string();
+        if (m_at != m_end)
+            return std::nullopt;
+        return value;
     }
 
 private:
@@ -95,8 +104,69 @@ private:
         return value;
     }
 
-    // A JSON string, decoded. Its UTF-16 form has at most as many units as its UTF-8 bytes.
-    std::optional<QString> string()
+    // Copies a run of plain text up to the next byte that ends one; false at a byte that is
+    // not part of valid UTF-8 (an overlong form, a surrogate, beyond U+10FFFF, a cut sequence).
+    bool copyRun(char *&out)
+    {
+        while (m_at != m_end) {
+            const unsigned char c = *m_at;
+            if (c < 0x80) {
+                if (endsRun[c])
+                    return true;
+                *out++ = char(c);
+                ++m_at;
+                continue;
+            }
+            int continuations = 0;
+            unsigned char low = 0x80;
+            unsigned char high = 0xBF;
+            if (c >= 0xC2 && c <= 0xDF) {
+                continuations = 1;
+            } else if (c >= 0xE0 && c <= 0xEF) {
+                continuations = 2;
+                low = c == 0xE0 ? 0xA0 : 0x80;
+                high = c == 0xED ? 0x9F : 0xBF;
+            } else if (c >= 0xF0 && c <= 0xF4) {
+                continuations = 3;
+                low = c == 0xF0 ? 0x90 : 0x80;
+                high = c == 0xF4 ? 0x8F : 0xBF;
+            } else {
+                return false;
+            }
+            if (m_end - m_at <= continuations || m_at[1] < low || m_at[1] > high)
+                return false;
+            for (int i = 2; i <= continuations; ++i)
+                if ((m_at[i] & 0xC0) != 0x80)
+                    return false;
+            for (int i = 0; i <= continuations; ++i)
+                *out++ = char(m_at[i]);
+            m_at += continuations + 1;
+        }
+        return true;
+    }
+
+    static char *appendUtf8(char *out, char32_t c)
+    {
+        if (c < 0x80) {
+            *out++ = char(c);
+        } else if (c < 0x800) {
+            *out++ = char(0xC0 | (c >> 6));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            *out++ = char(0xE0 | (c >> 12));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        } else {
+            *out++ = char(0xF0 | (c >> 18));
+            *out++ = char(0x80 | ((c >> 12) & 0x3F));
+            *out++ = char(0x80 | ((c >> 6) & 0x3F));
+            *out++ = char(0x80 | (c & 0x3F));
+        }
+        return out;
+    }
+
+    // A JSON string, decoded into UTF-8, which is never longer than its escaped text.
+    std::optional<QByteArray> string()
     {
         if (!take('"'))
             return std::nullopt;
@@ -106,21 +176,10 @@ private:
         if (closing == m_end)
             return std::nullopt;
 
-        QString result(qsizetype(closing - m_at), Qt::Uninitialized);
-        QChar *out = result.data();
-        // Plain runs end before ASCII bytes only, so no UTF-8 sequence is ever split between two.
-        // The first run keeps a leading U+FEFF: in a value it is text, not a byte order mark.
-        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+        QByteArray result(qsizetype(closing - m_at), Qt::Uninitialized);
+        char *out = result.data();
         for (;;) {
-            const unsigned char *run = m_at;
-            while (m_at != m_end && !endsRun[*m_at])
-                ++m_at;
-            if (m_at != run) {
-                out = decoder.appendToBuffer(out, QByteArrayView(run, m_at - run));
-                if (decoder.hasError())
-                    return std::nullopt;
-            }
-            if (m_at == m_end)
+            if (!copyRun(out) || m_at == m_end)
                 return std::nullopt;
             const unsigned char c = *m_at++;
             if (c == '"')
@@ -129,19 +188,19 @@ private:
                 return std::nullopt;
             const unsigned char escaped = *m_at++;
             switch (escaped) {
-            case '"': *out++ = QLatin1Char('"'); break;
-            case '\\': *out++ = QLatin1Char('\\'); break;
-            case '/': *out++ = QLatin1Char('/'); break;
-            case 'b': *out++ = QLatin1Char('\b'); break;
-            case 'f': *out++ = QLatin1Char('\f'); break;
-            case 'n': *out++ = QLatin1Char('\n'); break;
-            case 'r': *out++ = QLatin1Char('\r'); break;
-            case 't': *out++ = QLatin1Char('\t'); break;
+            case '"': *out++ = '"'; break;
+            case '\\': *out++ = '\\'; break;
+            case '/': *out++ = '/'; break;
+            case 'b': *out++ = '\b'; break;
+            case 'f': *out++ = '\f'; break;
+            case 'n': *out++ = '\n'; break;
+            case 'r': *out++ = '\r'; break;
+            case 't': *out++ = '\t'; break;
             case 'u': {
                 const std::optional<int> unit = hexDigits();
                 if (!unit || QChar::isLowSurrogate(char16_t(*unit)))
                     return std::nullopt;
-                *out++ = QChar(char16_t(*unit));
+                char32_t character = char32_t(*unit);
                 if (QChar::isHighSurrogate(char16_t(*unit))) {
                     // Only a pair makes a character.
                     if (!take('\\') || !take('u'))
@@ -149,8 +208,9 @@ private:
                     const std::optional<int> low = hexDigits();
                     if (!low || !QChar::isLowSurrogate(char16_t(*low)))
                         return std::nullopt;
-                    *out++ = QChar(char16_t(*low));
+                    character = QChar::surrogateToUcs4(char16_t(*unit), char16_t(*low));
                 }
+                out = appendUtf8(out, character);
                 break;
             }
             default:
@@ -167,7 +227,19 @@ private:
 
 } // namespace
 
-std::optional<QMap<QString, QString>> readStoreFileText(QByteArrayView text)
+std::optional<QMap<QString, QByteArray>> readStoreFileText(QByteArrayView text)
 {
     return _Reader(text).read();
+}
+
+std::optional<QByteArray> readStoreLiteral(QByteArrayView literal)
+{
+    return _Reader(literal).literal();
+}
+
+QString decodeStoredUtf8(QByteArrayView utf8)
+{
+    // QString::fromUtf8 would drop a leading U+FEFF.
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(utf8);
 }

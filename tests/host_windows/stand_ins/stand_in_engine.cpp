@@ -5,12 +5,21 @@
 //   no-engine, no-view    creating the controller fails in that way;
 //   handle:0x0005         the engine handles that top-level message itself (result 0);
 //   then:<action>         after the first frame, in order: resize, font-change, theme-light,
-//                         theme-dark, dpi-changed, activate, close.
+//                         theme-dark, dpi-changed, activate, close, quit:<exit value>;
+//   close-while:<step>    the engine runs a message loop of its own during that step of the
+//                         window's opening (create, registrar, redraw), in which the window is
+//                         closed, as a plug-in's modal loop may do.
+// A released controller, engine or view is kept in memory and marked: any later call with it is
+// recorded as "used after release", instead of reading freed memory.
 #include "stand_in_record.h"
 
 #include <brevanto_engine.h>
 
+#include <io.h>
+#include <objbase.h>
 #include <shellscalingapi.h>
+
+#include <cstdio>
 
 #include <deque>
 #include <map>
@@ -25,8 +34,11 @@ struct BrevantoEnginePluginRegistrar_
     std::string pluginName;
 };
 
+struct Script;
+
 struct BrevantoEngine_
 {
+    const Script *script = nullptr;
     std::map<std::string, std::unique_ptr<BrevantoEnginePluginRegistrar_>> registrars;
     BrevantoEngineCallback nextFrameCallback = nullptr;
     void *nextFrameData = nullptr;
@@ -45,6 +57,7 @@ struct Script
     bool noView = false;
     std::set<UINT> handled;
     std::deque<std::string> actions;
+    std::set<std::string> closeWhile;
 };
 
 struct BrevantoEngineViewController_
@@ -54,6 +67,8 @@ struct BrevantoEngineViewController_
     std::unique_ptr<BrevantoEngineView_> view;
     std::vector<std::string> arguments;
     bool actionsStarted = false;
+    // Set while the stand-in moves the window for a DPI change, to record how it was moved.
+    bool recordingPlacement = false;
 };
 
 namespace {
@@ -63,7 +78,21 @@ constexpr UINT kNextAction = WM_APP + 2;
 constexpr wchar_t kViewClass[] = L"BrevantoStandInEngineView";
 constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 
+constexpr wchar_t kHostWindowClass[] = L"ENGINE_HOST_WIN32_WINDOW";
+constexpr int kAppIconId = 101;
+
 HINSTANCE engineModule = nullptr;
+
+// Everything handed out and not yet released: controllers, engines and views.
+std::set<const void *> liveObjects;
+
+bool alive(const void *object, const char *call)
+{
+    if (liveObjects.count(object))
+        return true;
+    StandInRecord("used after release: %s", call);
+    return false;
+}
 
 std::string utf8(const wchar_t *text)
 {
@@ -92,6 +121,8 @@ Script readScript()
             script.handled.insert(static_cast<UINT>(std::stoul(word.substr(7), nullptr, 16)));
         else if (word.rfind("then:", 0) == 0)
             script.actions.push_back(word.substr(5));
+        else if (word.rfind("close-while:", 0) == 0)
+            script.closeWhile.insert(word.substr(12));
     }
     return script;
 }
@@ -114,6 +145,95 @@ std::string placeOf(HWND window)
     GetWindowRect(window, &rect);
     return std::to_string(rect.left) + "," + std::to_string(rect.top) + "," + std::to_string(rect.right - rect.left) +
            "," + std::to_string(rect.bottom - rect.top);
+}
+
+BOOL CALLBACK findHostWindow(HWND window, LPARAM found)
+{
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    if (std::wstring(className) != kHostWindowClass)
+        return TRUE;
+    *reinterpret_cast<HWND *>(found) = window;
+    return FALSE;
+}
+
+// A modal loop of the engine's own, as a plug-in's registration may run one: the window is
+// asked to close and the loop dispatches until it is gone. A quit message is put back for the
+// program's own loop.
+void closeHostWindowInOwnLoop(const Script &script, const char *step)
+{
+    if (!script.closeWhile.count(step))
+        return;
+    HWND host = nullptr;
+    EnumThreadWindows(GetCurrentThreadId(), findHostWindow, reinterpret_cast<LPARAM>(&host));
+    if (!host) {
+        StandInRecord("own loop in %s: no host window", step);
+        return;
+    }
+    PostMessageW(host, WM_CLOSE, 0, 0);
+    MSG message;
+    while (IsWindow(host) && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    if (!IsWindow(host) && PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE))
+        PostQuitMessage(static_cast<int>(message.wParam));
+    StandInRecord("own loop in %s: window closed=%d", step, IsWindow(host) ? 0 : 1);
+}
+
+// The class icon against the program's icon 101 and the system's default application icon, all
+// loaded as shared icons, which come back as the same handle for the same resource.
+const char *classIconOf(HWND window)
+{
+    const auto icon = reinterpret_cast<HICON>(GetClassLongPtrW(window, GCLP_HICON));
+    if (!icon)
+        return "none";
+    if (icon == LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(kAppIconId)))
+        return "program-101";
+    if (icon == LoadIconW(nullptr, IDI_APPLICATION))
+        return "system-application";
+    return "other";
+}
+
+const char *comApartment()
+{
+    APTTYPE type;
+    APTTYPEQUALIFIER qualifier;
+    if (FAILED(CoGetApartmentType(&type, &qualifier)))
+        return "none";
+    switch (type) {
+    case APTTYPE_STA:
+    case APTTYPE_MAINSTA:
+        return "single-threaded";
+    case APTTYPE_MTA:
+        return "multi-threaded";
+    default:
+        return "other";
+    }
+}
+
+// The console the process is attached to, by its title; the test's launcher names its own.
+std::string consoleOf()
+{
+    wchar_t title[256] = {};
+    SetLastError(ERROR_SUCCESS);
+    if (!GetConsoleTitleW(title, 256) && GetLastError() != ERROR_SUCCESS)
+        return "none";
+    return "title=" + utf8(title);
+}
+
+// A console shows as a character device (the mode of a write-only console handle cannot be read);
+// the test's own output is a pipe.
+const char *streamKind(FILE *stream)
+{
+    switch (GetFileType(reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream))))) {
+    case FILE_TYPE_CHAR:
+        return "character-device";
+    case FILE_TYPE_PIPE:
+        return "pipe";
+    default:
+        return "other";
+    }
 }
 
 void paintFrame(HWND window)
@@ -166,15 +286,29 @@ void runAction(BrevantoEngineViewController_ &controller, const std::string &act
         RegSetKeyValueW(HKEY_CURRENT_USER, kPersonalizeKey, L"AppsUseLightTheme", REG_DWORD, &light, sizeof light);
         SendMessageW(top, WM_DWMCOLORIZATIONCOLORCHANGED, 0, 0);
     } else if (action == "dpi-changed") {
+        // Another window of the program is active and above the main window: a DPI change must
+        // leave both so.
+        HWND other = CreateWindowExW(0, kViewClass, L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                                     nullptr, nullptr, engineModule, nullptr);
+        SetActiveWindow(other);
         RECT suggested{100, 50, 100 + 1920, 50 + 1080};
+        controller.recordingPlacement = true;
         SendMessageW(top, WM_DPICHANGED, MAKEWPARAM(144, 144), reinterpret_cast<LPARAM>(&suggested));
-        StandInRecord("dpi changed window=%s", placeOf(top).c_str());
+        controller.recordingPlacement = false;
+        bool otherAbove = false;
+        for (HWND above = GetWindow(top, GW_HWNDPREV); above; above = GetWindow(above, GW_HWNDPREV))
+            otherAbove = otherAbove || above == other;
+        StandInRecord("dpi changed window=%s other-active=%d other-above=%d", placeOf(top).c_str(),
+                      GetActiveWindow() == other ? 1 : 0, otherAbove ? 1 : 0);
+        DestroyWindow(other);
     } else if (action == "activate") {
         SetFocus(top);
         SendMessageW(top, WM_ACTIVATE, WA_ACTIVE, 0);
         StandInRecord("activated focus-on-content=%d", GetFocus() == view ? 1 : 0);
     } else if (action == "close") {
         PostMessageW(top, WM_CLOSE, 0, 0);
+    } else if (action.rfind("quit:", 0) == 0) {
+        PostQuitMessage(std::stoi(action.substr(5)));
     }
 }
 
@@ -258,22 +392,33 @@ BrevantoEngineViewControllerRef BrevantoEngineViewControllerCreate(int width, in
 {
     auto *controller = new BrevantoEngineViewController_;
     controller->script = readScript();
+    liveObjects.insert(controller);
     StandInRecord("project assets=%s icu=%s app=%s entrypoint=%s", utf8(project->assets_path).c_str(),
                   utf8(project->icu_data_path).c_str(), utf8(project->app_module_path).c_str(),
                   project->entrypoint ? project->entrypoint : "<none>");
     StandInRecord("arguments %d", project->entrypoint_argc);
     for (int index = 0; index < project->entrypoint_argc; ++index)
         StandInRecord("argument [%s]", project->entrypoint_argv[index]);
-    StandInRecord("controller size=%dx%d console=%d", width, height, GetConsoleWindow() ? 1 : 0);
-    if (!controller->script.noEngine)
+    StandInRecord("controller size=%dx%d", width, height);
+    StandInRecord("console %s", consoleOf().c_str());
+    StandInRecord("com apartment=%s", comApartment());
+    if (!controller->script.noEngine) {
         controller->engine = std::make_unique<BrevantoEngine_>();
-    if (!controller->script.noView)
+        controller->engine->script = &controller->script;
+        liveObjects.insert(controller->engine.get());
+    }
+    if (!controller->script.noView) {
         controller->view = createView(controller, width, height);
+        liveObjects.insert(controller->view.get());
+    }
+    closeHostWindowInOwnLoop(controller->script, "create");
     return controller;
 }
 
 void BrevantoEngineViewControllerDestroy(BrevantoEngineViewControllerRef controller)
 {
+    if (!alive(controller, "destroy"))
+        return;
     MSG quit;
     const bool quitPending = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
     StandInRecord("controller released quit-pending=%d", quitPending ? 1 : 0);
@@ -281,23 +426,36 @@ void BrevantoEngineViewControllerDestroy(BrevantoEngineViewControllerRef control
         DestroyWindow(controller->view->window);
         DestroyWindow(controller->view->parking);
     }
-    delete controller;
+    // Kept, marked released: see the note at the top.
+    liveObjects.erase(controller);
+    liveObjects.erase(controller->engine.get());
+    liveObjects.erase(controller->view.get());
 }
 
 BrevantoEngineRef BrevantoEngineViewControllerGetEngine(BrevantoEngineViewControllerRef controller)
 {
-    return controller->engine.get();
+    return alive(controller, "get engine") ? controller->engine.get() : nullptr;
 }
 
 BrevantoEngineViewRef BrevantoEngineViewControllerGetView(BrevantoEngineViewControllerRef controller)
 {
-    return controller->view.get();
+    return alive(controller, "get view") ? controller->view.get() : nullptr;
 }
 
 bool BrevantoEngineViewControllerHandleTopLevelWindowProc(BrevantoEngineViewControllerRef controller, HWND window,
-                                                          UINT message, WPARAM wparam, LPARAM, LRESULT *result)
+                                                          UINT message, WPARAM wparam, LPARAM lparam, LRESULT *result)
 {
+    if (!alive(controller, "offer message"))
+        return false;
     switch (message) {
+    case WM_WINDOWPOSCHANGING:
+        if (controller->recordingPlacement) {
+            // The flags the caller chose; the system adds others of its own above these.
+            constexpr UINT kCallerFlags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOREDRAW | SWP_NOACTIVATE;
+            StandInRecord("position changing flags=0x%02x",
+                          reinterpret_cast<const WINDOWPOS *>(lparam)->flags & kCallerFlags);
+        }
+        break;
     case WM_SHOWWINDOW:
         StandInRecord("offered show-window visible=%d", wparam ? 1 : 0);
         break;
@@ -321,17 +479,22 @@ bool BrevantoEngineViewControllerHandleTopLevelWindowProc(BrevantoEngineViewCont
 
 void BrevantoEngineViewControllerForceRedraw(BrevantoEngineViewControllerRef controller)
 {
+    if (!alive(controller, "force redraw"))
+        return;
+    closeHostWindowInOwnLoop(controller->script, "redraw");
+    if (!IsWindow(controller->view->window))
+        return;
     HWND view = controller->view->window;
     HWND top = topLevelOf(*controller->view);
     wchar_t className[64] = {};
     GetClassNameW(top, className, 64);
     wchar_t title[64] = {};
     GetWindowTextW(top, title, 64);
-    StandInRecord("redraw window=%s visible=%d class=%s title=%s style=0x%08lx icon=%d client=%s content=%s "
+    StandInRecord("redraw window=%s visible=%d class=%s title=%s style=0x%08lx icon=%s client=%s content=%s "
                   "focus-on-content=%d",
                   placeOf(top).c_str(), IsWindowVisible(top) ? 1 : 0, utf8(className).c_str(), utf8(title).c_str(),
-                  static_cast<unsigned long>(GetWindowLongW(top, GWL_STYLE)),
-                  GetClassLongPtrW(top, GCLP_HICON) ? 1 : 0, sizeOf(top).c_str(), sizeOf(view).c_str(),
+                  static_cast<unsigned long>(GetWindowLongW(top, GWL_STYLE)), classIconOf(top), sizeOf(top).c_str(),
+                  sizeOf(view).c_str(),
                   GetFocus() == view ? 1 : 0);
     InvalidateRect(view, nullptr, FALSE);
     PostMessageW(view, kFrameRendered, 0, 0);
@@ -339,23 +502,33 @@ void BrevantoEngineViewControllerForceRedraw(BrevantoEngineViewControllerRef con
 
 HWND BrevantoEngineViewGetHWND(BrevantoEngineViewRef view)
 {
-    return view->window;
+    return alive(view, "view window") ? view->window : nullptr;
 }
 
 void BrevantoEngineSetNextFrameCallback(BrevantoEngineRef engine, BrevantoEngineCallback callback, void *user_data)
 {
+    if (!alive(engine, "set next-frame callback"))
+        return;
     StandInRecord("next-frame callback set");
     engine->nextFrameCallback = callback;
     engine->nextFrameData = user_data;
 }
 
-void BrevantoEngineReloadSystemFonts(BrevantoEngineRef)
+void BrevantoEngineReloadSystemFonts(BrevantoEngineRef engine)
 {
-    StandInRecord("fonts reloaded");
+    if (alive(engine, "reload fonts"))
+        StandInRecord("fonts reloaded");
 }
 
 BrevantoEnginePluginRegistrarRef BrevantoEngineGetPluginRegistrar(BrevantoEngineRef engine, const char *plugin_name)
 {
+    if (!alive(engine, "plug-in registrar"))
+        return nullptr;
+    // The first plug-in's registration runs the engine's own loop, when the script says so.
+    if (engine->registrars.empty())
+        closeHostWindowInOwnLoop(*engine->script, "registrar");
+    if (!alive(engine, "plug-in registrar after the engine's own loop"))
+        return nullptr;
     std::unique_ptr<BrevantoEnginePluginRegistrar_> &registrar = engine->registrars[plugin_name];
     if (!registrar)
         registrar = std::make_unique<BrevantoEnginePluginRegistrar_>(BrevantoEnginePluginRegistrar_{plugin_name});
@@ -375,5 +548,5 @@ UINT BrevantoEngineGetDpiForMonitor(HMONITOR monitor)
 
 void BrevantoEngineResyncOutputStreams(void)
 {
-    StandInRecord("output streams resynced");
+    StandInRecord("output streams resynced stdout=%s stderr=%s", streamKind(stdout), streamKind(stderr));
 }

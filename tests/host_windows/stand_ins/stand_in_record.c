@@ -5,6 +5,17 @@
 #include <stdarg.h>
 #include <stdio.h>
 
+// A copy of standard output, taken when the module is loaded: the program may reopen its standard
+// output on a console of its own (under a debugger), which closes the original.
+static HANDLE output = INVALID_HANDLE_VALUE;
+
+__attribute__((constructor)) static void takeOutput(void)
+{
+    if (!DuplicateHandle(GetCurrentProcess(), GetStdHandle(STD_OUTPUT_HANDLE), GetCurrentProcess(), &output, 0, FALSE,
+                         DUPLICATE_SAME_ACCESS))
+        output = GetStdHandle(STD_OUTPUT_HANDLE);
+}
+
 void StandInRecord(const char *format, ...)
 {
     char line[1024];
@@ -18,5 +29,5 @@ void StandInRecord(const char *format, ...)
         length = (int)sizeof line - 2;
     line[length++] = '\n';
     DWORD written = 0;
-    WriteFile(GetStdHandle(STD_OUTPUT_HANDLE), line, (DWORD)length, &written, NULL);
+    WriteFile(output, line, (DWORD)length, &written, NULL);
 }
