@@ -1,6 +1,6 @@
 #include "stored_records_reader.h"
 
-#include <QChar>
+#include <json_string_escape.h>
 
 #include <optional>
 #include <string>
@@ -94,43 +94,6 @@ private:
             ++m_at;
     }
 
-    std::optional<char16_t> hexDigits()
-    {
-        if (m_end - m_at < 4)
-            return std::nullopt;
-        unsigned value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const unsigned char c = *m_at++;
-            const int digit = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
-            if (digit < 0)
-                return std::nullopt;
-            value = value * 16 + unsigned(digit);
-        }
-        return char16_t(value);
-    }
-
-    static void appendUtf8(std::string &out, char32_t c)
-    {
-        if (c < 0x80) {
-            out.push_back(char(c));
-        } else if (c < 0x800) {
-            out.push_back(char(0xC0 | (c >> 6)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(char(0xE0 | (c >> 12)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(char(0xF0 | (c >> 18)));
-            out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(char(0x80 | (c & 0x3F)));
-        }
-    }
-
     // A JSON string, decoded. The text is valid UTF-8, so the runs between escapes are copied
     // whole.
     bool string(std::string &out)
@@ -154,34 +117,13 @@ private:
             const unsigned char c = *m_at++;
             if (c == '"')
                 return true;
-            if (c != '\\' || m_at == m_end)
+            if (c != '\\')
                 return false;
-            switch (*m_at++) {
-            case '"': out.push_back('"'); continue;
-            case '\\': out.push_back('\\'); continue;
-            case '/': out.push_back('/'); continue;
-            case 'b': out.push_back('\b'); continue;
-            case 'f': out.push_back('\f'); continue;
-            case 'n': out.push_back('\n'); continue;
-            case 'r': out.push_back('\r'); continue;
-            case 't': out.push_back('\t'); continue;
-            case 'u': break;
-            default: return false;
-            }
-            const std::optional<char16_t> unit = hexDigits();
-            if (!unit || QChar::isLowSurrogate(*unit))
+            char utf8[4];
+            const int length = json_text::decodeEscape(m_at, m_end, utf8);
+            if (length == 0)
                 return false;
-            char32_t character = *unit;
-            if (QChar::isHighSurrogate(*unit)) {
-                // Only a pair makes a character; a lone surrogate is no text.
-                if (!consume('\\') || !consume('u'))
-                    return false;
-                const std::optional<char16_t> low = hexDigits();
-                if (!low || !QChar::isLowSurrogate(*low))
-                    return false;
-                character = QChar::surrogateToUcs4(*unit, *low);
-            }
-            appendUtf8(out, character);
+            out.append(utf8, std::size_t(length));
         }
     }
 

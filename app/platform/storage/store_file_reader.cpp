@@ -1,10 +1,12 @@
 #include "store_file_reader.h"
 
-#include <QChar>
+#include <json_string_escape.h>
+
 #include <QStringDecoder>
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -86,24 +88,6 @@ private:
             ++m_at;
     }
 
-    std::optional<int> hexDigits()
-    {
-        if (m_end - m_at < 4)
-            return std::nullopt;
-        int value = 0;
-        for (int i = 0; i < 4; ++i) {
-            const unsigned char c = *m_at++;
-            const int digit = c >= '0' && c <= '9'   ? c - '0'
-                              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-                              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                                     : -1;
-            if (digit < 0)
-                return std::nullopt;
-            value = value * 16 + digit;
-        }
-        return value;
-    }
-
     // Copies a run of plain text up to the next byte that ends one; false at a byte that is
     // not part of valid UTF-8 (an overlong form, a surrogate, beyond U+10FFFF, a cut sequence).
     bool copyRun(char *&out)
@@ -145,26 +129,6 @@ private:
         return true;
     }
 
-    static char *appendUtf8(char *out, char32_t c)
-    {
-        if (c < 0x80) {
-            *out++ = char(c);
-        } else if (c < 0x800) {
-            *out++ = char(0xC0 | (c >> 6));
-            *out++ = char(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            *out++ = char(0xE0 | (c >> 12));
-            *out++ = char(0x80 | ((c >> 6) & 0x3F));
-            *out++ = char(0x80 | (c & 0x3F));
-        } else {
-            *out++ = char(0xF0 | (c >> 18));
-            *out++ = char(0x80 | ((c >> 12) & 0x3F));
-            *out++ = char(0x80 | ((c >> 6) & 0x3F));
-            *out++ = char(0x80 | (c & 0x3F));
-        }
-        return out;
-    }
-
     // A JSON string, decoded into UTF-8, which is never longer than its escaped text.
     std::optional<QByteArray> string()
     {
@@ -184,38 +148,14 @@ private:
             const unsigned char c = *m_at++;
             if (c == '"')
                 break;
-            if (c != '\\' || m_at == m_end)
+            if (c != '\\')
                 return std::nullopt;
-            const unsigned char escaped = *m_at++;
-            switch (escaped) {
-            case '"': *out++ = '"'; break;
-            case '\\': *out++ = '\\'; break;
-            case '/': *out++ = '/'; break;
-            case 'b': *out++ = '\b'; break;
-            case 'f': *out++ = '\f'; break;
-            case 'n': *out++ = '\n'; break;
-            case 'r': *out++ = '\r'; break;
-            case 't': *out++ = '\t'; break;
-            case 'u': {
-                const std::optional<int> unit = hexDigits();
-                if (!unit || QChar::isLowSurrogate(char16_t(*unit)))
-                    return std::nullopt;
-                char32_t character = char32_t(*unit);
-                if (QChar::isHighSurrogate(char16_t(*unit))) {
-                    // Only a pair makes a character.
-                    if (!take('\\') || !take('u'))
-                        return std::nullopt;
-                    const std::optional<int> low = hexDigits();
-                    if (!low || !QChar::isLowSurrogate(char16_t(*low)))
-                        return std::nullopt;
-                    character = QChar::surrogateToUcs4(char16_t(*unit), char16_t(*low));
-                }
-                out = appendUtf8(out, character);
-                break;
-            }
-            default:
+            char utf8[4];
+            const int length = json_text::decodeEscape(m_at, m_end, utf8);
+            if (length == 0)
                 return std::nullopt;
-            }
+            std::memcpy(out, utf8, std::size_t(length));
+            out += length;
         }
         result.truncate(qsizetype(out - result.constData()));
         return result;
