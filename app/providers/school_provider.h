@@ -27,6 +27,7 @@
 #include <optional>
 
 #include "cloud_slot_records.h"
+#include "held_slots.h"
 
 class AccountProvider;
 class CloudWriteQueue;
@@ -205,6 +206,8 @@ private:
     // Slots holding another user's unconfirmed changes leave the list for as long as someone
     // else is signed in; this user's come back.
     bool _setAsideOtherUsersSlots(const QString &uid);
+    // Puts the slots held for the account back into the list, with their cloud records.
+    bool _takeBackHeldSlots(const QString &uid);
 
     void _forgetCloudRecord(const QString &slotId);
     // Stores the slot list and the cloud records without failing; a failure has been told.
@@ -230,9 +233,8 @@ private:
     std::shared_ptr<CloudWriteQueue> m_cloudWrites;
     // Stored under a key of its own, so that a restart still knows them.
     CloudSlotRecords m_cloudRecords;
-    // Slots with another user's unconfirmed changes, kept out of the list (and stored apart).
-    QList<TimetableSlot> m_heldSlots;
-    bool m_heldChanged = false;
+    // Slots of accounts other than the signed-in one, kept out of the list (and stored apart).
+    HeldSlots m_held;
     // Per slot, the count of confirmations when its last one arrived: a cloud answer asked for
     // before that may not show the slot yet.
     QHash<QString, quint64> m_confirmedAt;

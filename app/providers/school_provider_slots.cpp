@@ -18,8 +18,8 @@ const QString cloudRecordsKey = QStringLiteral("cloudSlots");
 // The older record of the slots whose last save the cloud had not confirmed:
 // {"<slot id>":"<user id>",...}; read when the newer one is absent.
 const QString unconfirmedKey = QStringLiteral("unconfirmedCloudSlots");
-// Slots holding another user's unconfirmed changes, out of the list while someone else is
-// signed in; in the list's encoding.
+// Slots of accounts other than the signed-in one, out of the list while someone else is signed
+// in, with their cloud records, per account (HeldSlots); the older form is a slot list.
 const QString heldSlotsKey = QStringLiteral("heldCloudSlots");
 // Keys of the format that stored one school without slots; "snapshots" is only ever removed.
 const QString olderSchoolKey = QStringLiteral("school");
@@ -139,12 +139,11 @@ QCoro::Task<> SchoolProvider::_saveSlots(SaveKind kind)
     const bool recordsChanged = m_cloudRecords.takeChanged();
     if (recordsChanged)
         changes.append(KeyValueStore::Change::set(cloudRecordsKey, m_cloudRecords.encode()));
-    const bool heldChanged = std::exchange(m_heldChanged, false);
+    const bool heldChanged = m_held.takeChanged();
     if (heldChanged)
-        changes.append(KeyValueStore::Change::make(
-            heldSlotsKey, [held = m_heldSlots] {
-                return KeyValueStore::MadeValue{.value = TimetableSlot::listToJson(held), .literal = {}};
-            }));
+        changes.append(KeyValueStore::Change::make(heldSlotsKey, [held = m_held] {
+            return KeyValueStore::MadeValue{.value = held.encode(), .literal = {}};
+        }));
     try {
         if (m_unreadableSlotsStored)
             co_await _keepUnreadableSlotsAside(kind);
@@ -153,7 +152,8 @@ QCoro::Task<> SchoolProvider::_saveSlots(SaveKind kind)
         // Still to be written: the next save carries them.
         if (recordsChanged)
             m_cloudRecords.markChanged();
-        m_heldChanged = m_heldChanged || heldChanged;
+        if (heldChanged)
+            m_held.markChanged();
         throw;
     }
 }
@@ -261,8 +261,16 @@ void SchoolProvider::_readCloudRecords()
         }
     }
     try {
-        if (const std::optional<QString> held = m_store->getString(heldSlotsKey))
-            m_heldSlots = TimetableSlot::listFromJson(*held);
+        if (const std::optional<QString> held = m_store->getString(heldSlotsKey)) {
+            if (held->trimmed().startsWith(QLatin1Char('['))) {
+                QSet<QString> listed;
+                for (const TimetableSlot &slot : m_slots)
+                    listed.insert(slot.id);
+                m_held = HeldSlots::fromOlderList(TimetableSlot::listFromJson(*held), m_cloudRecords, listed);
+            } else {
+                m_held = HeldSlots::decode(*held);
+            }
+        }
     } catch (const std::exception &) {
         std::printf("[SchoolProvider] The saved timetables kept for other accounts could not be read\n");
         std::fflush(stdout);

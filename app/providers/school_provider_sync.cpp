@@ -99,21 +99,18 @@ bool SchoolProvider::_setAsideOtherUsersSlots(const QString &uid)
 {
     bool changed = false;
     for (qsizetype i = m_slots.size() - 1; i >= 0; --i) {
-        const std::optional<QString> owner = m_cloudRecords.unconfirmedFor(m_slots.at(i).id);
-        if (owner && *owner != uid) {
-            m_heldSlots.append(m_slots.takeAt(i));
+        const QString id = m_slots.at(i).id;
+        const CloudSlotRecord *record = m_cloudRecords.find(id);
+        if (record && record->uid != uid && record->unconfirmed) {
+            m_held.hold(record->uid, m_slots.takeAt(i), record);
+            _forgetCloudRecord(id);
             changed = true;
         }
     }
-    for (qsizetype i = m_heldSlots.size() - 1; i >= 0; --i) {
-        if (m_cloudRecords.unconfirmedFor(m_heldSlots.at(i).id) == uid) {
-            insertByUpdate(m_slots, m_heldSlots.takeAt(i));
-            changed = true;
-        }
-    }
+    if (m_held.holdsFor(uid))
+        changed = _takeBackHeldSlots(uid) || changed;
     if (!changed)
         return false;
-    m_heldChanged = true;
     if (!m_activeSlotId || _indexOfSlot(*m_activeSlotId) < 0) {
         if (m_slots.isEmpty()) {
             m_activeSlotId.reset();
@@ -122,6 +119,30 @@ bool SchoolProvider::_setAsideOtherUsersSlots(const QString &uid)
             m_activeSlotId = m_slots.first().id;
             _fillFromSlot(m_slots.first());
         }
+    }
+    return true;
+}
+
+bool SchoolProvider::_takeBackHeldSlots(const QString &uid)
+{
+    HeldAccount back = m_held.take(uid);
+    for (const TimetableSlot &slot : back.slots) {
+        const CloudSlotRecord *record = back.records.find(slot.id);
+        const qsizetype index = _indexOfSlot(slot.id);
+        if (index >= 0) {
+            // The same slot as another account's cloud has it: that cloud keeps it, and this
+            // account's version takes its place here. Anything not yet in a cloud stays put.
+            const CloudSlotRecord *listed = m_cloudRecords.find(slot.id);
+            if (!listed || listed->uid == uid || listed->unconfirmed) {
+                m_held.hold(uid, slot, record);
+                continue;
+            }
+            m_slots.removeAt(index);
+            _forgetCloudRecord(slot.id);
+        }
+        insertByUpdate(m_slots, slot);
+        if (record)
+            m_cloudRecords.put(slot.id, *record);
     }
     return true;
 }

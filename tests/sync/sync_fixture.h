@@ -99,13 +99,40 @@ protected:
         return machine;
     }
 
-    std::optional<TimetableSlot> cloudSlot(const QString &id)
+    // A second user of the same machine, with an account of its own; the first stays signed in.
+    struct OtherUser
     {
-        for (const TimetableSlot &slot : cloudSlots())
+        QString email;
+        QString uid;
+    };
+    OtherUser otherUser()
+    {
+        OtherUser other{CloudTestStack::uniqueEmail(), {}};
+        awaitTask(stack.auth()->signOut());
+        other.uid = awaitTask(stack.auth()->createUserWithEmailAndPassword(other.email, password)).uid;
+        awaitTask(stack.auth()->signOut());
+        awaitTask(stack.auth()->signInWithEmailAndPassword(email, password));
+        return other;
+    }
+
+    // Signs the machine's user out and `nextEmail` in, telling the holder of each step as the
+    // account holder's notifications do.
+    void switchUser(SchoolProvider &school, const QString &nextEmail)
+    {
+        awaitTask(stack.auth()->signOut());
+        school.setAccountProvider(account);
+        awaitTask(stack.auth()->signInWithEmailAndPassword(nextEmail, password));
+        school.setAccountProvider(account);
+    }
+
+    static std::optional<TimetableSlot> slotWithId(const QList<TimetableSlot> &slots, const QString &id)
+    {
+        for (const TimetableSlot &slot : slots)
             if (slot.id == id)
                 return slot;
         return std::nullopt;
     }
+    std::optional<TimetableSlot> cloudSlot(const QString &id) { return slotWithId(cloudSlots(), id); }
 
     // A holder without local slots that has synchronised with the given cloud slots.
     std::shared_ptr<SchoolProvider> syncedWithCloud(const QList<TimetableSlot> &inCloud)
