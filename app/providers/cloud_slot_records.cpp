@@ -20,14 +20,6 @@ bool CloudSlotRecords::isUnconfirmed(const QString &slotId, const QString &uid) 
     return record && record->uid == uid && record->unconfirmed;
 }
 
-std::optional<QString> CloudSlotRecords::unconfirmedFor(const QString &slotId) const
-{
-    const CloudSlotRecord *record = find(slotId);
-    if (!record || !record->unconfirmed)
-        return std::nullopt;
-    return record->uid;
-}
-
 bool CloudSlotRecords::isRefused(const QString &slotId, const QDateTime &updatedAt) const
 {
     const CloudSlotRecord *record = find(slotId);

@@ -36,8 +36,6 @@ public:
     const CloudSlotRecord *find(const QString &slotId) const;
     std::optional<Timestamp> versionFor(const QString &slotId, const QString &uid) const;
     bool isUnconfirmed(const QString &slotId, const QString &uid) const;
-    // The account whose unconfirmed changes the slot holds, if any.
-    std::optional<QString> unconfirmedFor(const QString &slotId) const;
     bool isRefused(const QString &slotId, const QDateTime &updatedAt) const;
     bool isKeptOffCloud(const QString &slotId) const;
 

@@ -203,8 +203,9 @@ private:
     // The cloud list as the synchronisation takes it over, with the local slots it must keep.
     QList<TimetableSlot> _mergedWithCloud(const CloudSlotList &cloud, const QList<TimetableSlot> &before,
                                           quint64 confirmationsBefore, const QString &uid);
-    // Slots holding another user's unconfirmed changes leave the list for as long as someone
-    // else is signed in; this user's come back.
+    // Slots that have been in another account's cloud, or hold its unconfirmed changes, leave the
+    // list for as long as someone else is signed in; this user's come back. A slot that was never
+    // in any account stays, and goes with this user.
     bool _setAsideOtherUsersSlots(const QString &uid);
     // Puts the slots held for the account back into the list, with their cloud records.
     bool _takeBackHeldSlots(const QString &uid);

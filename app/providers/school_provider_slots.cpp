@@ -117,8 +117,11 @@ QCoro::Task<> SchoolProvider::_save(SaveKind kind)
     }
     // Recorded with the save itself: should the upload that follows never be confirmed, the
     // next synchronisation still knows that this slot's local version is the newer one.
+    // A slot of another account is never taken over by this one, even before the sign-in has
+    // set it aside.
     const std::optional<QString> uid = _signedInUid();
-    if (uid && activeSlot())
+    const CloudSlotRecord *record = m_activeSlotId ? m_cloudRecords.find(*m_activeSlotId) : nullptr;
+    if (uid && activeSlot() && (!record || record->uid == *uid))
         m_cloudRecords.markUnconfirmed(*m_activeSlotId, *uid);
     co_await _saveSlots(kind);
     _uploadActiveSlot();

@@ -74,7 +74,7 @@ void SchoolProvider::setAccountProvider(std::shared_ptr<AccountProvider> account
         return;
     }
     // At once, not only at the synchronisation: until then this user's edits must not go into
-    // another user's unsent timetable.
+    // another account's timetable, nor that timetable into this user's account.
     if (_setAsideOtherUsersSlots(user->uid)) {
         notifyListeners();
         _storeQuietly();
@@ -101,7 +101,7 @@ bool SchoolProvider::_setAsideOtherUsersSlots(const QString &uid)
     for (qsizetype i = m_slots.size() - 1; i >= 0; --i) {
         const QString id = m_slots.at(i).id;
         const CloudSlotRecord *record = m_cloudRecords.find(id);
-        if (record && record->uid != uid && record->unconfirmed) {
+        if (record && record->uid != uid) {
             m_held.hold(record->uid, m_slots.takeAt(i), record);
             _forgetCloudRecord(id);
             changed = true;

@@ -110,6 +110,59 @@ INSTANTIATE_TEST_SUITE_P(OtherUser, HeldEditTest,
                                            HeldEditCase{"EditsWhileChangedElsewhere", false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+// A slot that has been in A's cloud is held aside from the moment B signs in, also from an edit B
+// makes before B's synchronisation; a slot made while nobody was signed in goes with B.
+TEST_F(SyncFixture, SyncedSlotOfOneUserIsNeverShownToOrSentIntoAnotherUsersAccount)
+{
+    const OtherUser b = otherUser();
+    const TimetableSlot x = slotNamed(QStringLiteral("X"), 30);
+    const TimetableSlot y = slotNamed(QStringLiteral("Y"), 60);
+    seedCloud({x});
+    awaitTask(cloud.saveSlot(b.uid, y));
+    syncDelay = std::chrono::milliseconds(1500);
+    const auto school = makeSchool({}, {});
+    school->setAccountProvider(account);
+    ASSERT_TRUE(waitUntil([&] {
+        return school->activeSlotId() == x.id && !SchoolProviderProbe::cloudWritesUnderWay(*school);
+    }));
+    awaitTask(stack.auth()->signOut());
+    school->setAccountProvider(account);
+    ASSERT_EQ(awaitTask(school->createSlot(QStringLiteral("Made signed out"))), std::nullopt);
+    const QString madeSignedOut = *school->activeSlotId();
+    awaitTask(school->updateSchool(School{.name = QStringLiteral("Made signed out")}));
+    awaitTask(school->switchSlot(x.id));
+
+    awaitTask(stack.auth()->signInWithEmailAndPassword(b.email, password));
+    school->setAccountProvider(account);
+    EXPECT_FALSE(slotWithId(school->slots(), x.id));
+    EXPECT_NE(school->activeSlotId(), x.id);
+    EXPECT_NE(school->school().name, QStringLiteral("X"));
+    // Before B's synchronisation.
+    awaitTask(school->updateSchool(School{.name = QStringLiteral("B's edit")}));
+    ASSERT_TRUE(waitUntil([&] {
+        return slotWithId(school->slots(), y.id) && !SchoolProviderProbe::cloudWritesUnderWay(*school);
+    }));
+
+    EXPECT_FALSE(slotWithId(school->slots(), x.id));
+    const QList<TimetableSlot> inOtherCloud = awaitTask(cloud.loadSlots(b.uid));
+    EXPECT_FALSE(slotWithId(inOtherCloud, x.id));
+    for (const TimetableSlot &slot : inOtherCloud)
+        EXPECT_NE(slot.subjects, x.subjects) << slot.name.toStdString();
+    const std::optional<TimetableSlot> madeThenSent = slotWithId(inOtherCloud, madeSignedOut);
+    ASSERT_TRUE(madeThenSent);
+    EXPECT_EQ(madeThenSent->school.name, QStringLiteral("B's edit"));
+
+    switchUser(*school, email);
+    EXPECT_TRUE(slotWithId(school->slots(), x.id));
+    EXPECT_FALSE(slotWithId(school->slots(), madeSignedOut));
+    ASSERT_TRUE(waitUntil([&] {
+        return school->activeSlotId() == x.id && !SchoolProviderProbe::cloudWritesUnderWay(*school);
+    }));
+    EXPECT_EQ(idsOf(school->slots()), QStringList{x.id});
+    EXPECT_EQ(school->school().name, QStringLiteral("X"));
+    EXPECT_EQ(idsOf(cloudSlots()), QStringList{x.id});
+}
+
 // A data file of the previous version kept held slots as one list, their owners in "cloudSlots".
 TEST_F(SyncFixture, SlotHeldInTheOlderFormComesBackToItsUserAndGoesUp)
 {
