@@ -2,6 +2,20 @@
 
 #include <json_support.h>
 
+namespace {
+
+// A member that is true or false, false when absent.
+bool flag(const Json &record, const char *key)
+{
+    if (!record.contains(key))
+        return false;
+    if (!record[key].is_boolean())
+        throw ModelReadError(std::string("cloud slot records: \"") + key + "\" is not true or false");
+    return record[key].get<bool>();
+}
+
+} // namespace
+
 const CloudSlotRecord *CloudSlotRecords::find(const QString &slotId) const
 {
     const auto it = m_records.constFind(slotId);
@@ -32,6 +46,23 @@ bool CloudSlotRecords::isKeptOffCloud(const QString &slotId) const
     return record && record->refused.has_value();
 }
 
+bool CloudSlotRecords::isDeleted(const QString &slotId, const QString &uid) const
+{
+    const CloudSlotRecord *record = find(slotId);
+    return record && record->uid == uid && record->deleted;
+}
+
+void CloudSlotRecords::markDeleted(const QString &slotId, const QString &uid)
+{
+    CloudSlotRecord &record = m_records[slotId];
+    record = CloudSlotRecord{.uid = uid,
+                             .version = record.uid == uid ? record.version : std::nullopt,
+                             .unconfirmed = false,
+                             .refused = std::nullopt,
+                             .deleted = true};
+    m_changed = true;
+}
+
 void CloudSlotRecords::markUnconfirmed(const QString &slotId, const QString &uid)
 {
     CloudSlotRecord &record = m_records[slotId];
@@ -47,7 +78,10 @@ void CloudSlotRecords::written(const QString &slotId, const QString &uid, Timest
 {
     CloudSlotRecord &record = m_records[slotId];
     const bool unconfirmed = record.uid == uid && record.unconfirmed && !confirmed;
-    record = CloudSlotRecord{.uid = uid, .version = version, .unconfirmed = unconfirmed, .refused = std::nullopt};
+    // An upload that lands after the slot was deleted here is what the delete goes over.
+    const bool deleted = record.uid == uid && record.deleted;
+    record = CloudSlotRecord{
+        .uid = uid, .version = version, .unconfirmed = unconfirmed, .refused = std::nullopt, .deleted = deleted};
     m_changed = true;
 }
 
@@ -88,6 +122,8 @@ QString CloudSlotRecords::encode() const
             record["unconfirmed"] = true;
         if (it->refused)
             record["refused"] = it->refused->toMSecsSinceEpoch();
+        if (it->deleted)
+            record["deleted"] = true;
         object[json::toStdString(it.key())] = std::move(record);
     }
     return json::dump(object);
@@ -110,11 +146,8 @@ CloudSlotRecords CloudSlotRecords::decode(const QString &text)
             if (!read.version)
                 throw ModelReadError("cloud slot records: unreadable version");
         }
-        if (record.contains("unconfirmed")) {
-            if (!record["unconfirmed"].is_boolean())
-                throw ModelReadError("cloud slot records: \"unconfirmed\" is not true or false");
-            read.unconfirmed = record["unconfirmed"].get<bool>();
-        }
+        read.unconfirmed = flag(record, "unconfirmed");
+        read.deleted = flag(record, "deleted");
         if (record.contains("refused"))
             read.refused = QDateTime::fromMSecsSinceEpoch(json::requiredInteger(record, "refused", what));
         records.m_records.insert(json::toQString(slotId), std::move(read));

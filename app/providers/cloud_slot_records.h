@@ -23,13 +23,16 @@ struct CloudSlotRecord
     // The `updatedAt` of a local version that the cloud cannot take (too large); it is not sent
     // again, and the slot is kept on this machine only until a later version fits.
     std::optional<QDateTime> refused;
+    // The slot was deleted here and the cloud has not confirmed the delete of its document: it
+    // is sent again, and only over `version`.
+    bool deleted = false;
 
     bool operator==(const CloudSlotRecord &) const = default;
 };
 
 // The records of every slot this machine knows in the cloud, by slot id. Stored as one JSON
 // object: {"<slot id>": {"uid", "version" (RFC 3339 text), "unconfirmed", "refused" (ms since
-// the epoch)}}, members present only when set.
+// the epoch), "deleted"}}, members present only when set.
 class CloudSlotRecords
 {
 public:
@@ -38,6 +41,8 @@ public:
     bool isUnconfirmed(const QString &slotId, const QString &uid) const;
     bool isRefused(const QString &slotId, const QDateTime &updatedAt) const;
     bool isKeptOffCloud(const QString &slotId) const;
+    // The slot's delete for this account still has to reach the cloud.
+    bool isDeleted(const QString &slotId, const QString &uid) const;
 
     // A save for this account: a record of another account is replaced, as its version says
     // nothing about this account's documents.
@@ -45,6 +50,8 @@ public:
     // The cloud now holds `version` of the slot; confirmed unless the local slot changed since.
     void written(const QString &slotId, const QString &uid, Timestamp version, bool confirmed);
     void refuse(const QString &slotId, const QString &uid, const QDateTime &updatedAt);
+    // Deleted here while this account is signed in; the version known so far stays the base.
+    void markDeleted(const QString &slotId, const QString &uid);
     void forget(const QString &slotId);
     void put(const QString &slotId, CloudSlotRecord record);
 

@@ -14,6 +14,12 @@ void HeldSlots::hold(const QString &uid, const TimetableSlot &slot, const CloudS
     m_changed = true;
 }
 
+void HeldSlots::holdRecord(const QString &uid, const QString &slotId, const CloudSlotRecord &record)
+{
+    m_accounts[uid].records.put(slotId, record);
+    m_changed = true;
+}
+
 HeldAccount HeldSlots::take(const QString &uid)
 {
     HeldAccount account = m_accounts.take(uid);

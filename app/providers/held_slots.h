@@ -28,6 +28,8 @@ public:
     // The slot, with its record when it has one, is kept for the account. An earlier slot with
     // that id held for the account is replaced.
     void hold(const QString &uid, const TimetableSlot &slot, const CloudSlotRecord *record);
+    // A record without its slot (a delete still to be sent) is kept for the account.
+    void holdRecord(const QString &uid, const QString &slotId, const CloudSlotRecord &record);
     // Takes out everything held for the account.
     HeldAccount take(const QString &uid);
     bool holdsFor(const QString &uid) const { return m_accounts.contains(uid); }

@@ -188,6 +188,15 @@ private:
     // Every slot that holds changes of this user the cloud has not confirmed.
     void _uploadUnconfirmed(const QString &uid);
     QCoro::Task<> _sendSlot(QString uid, QString slotId);
+    // Every cloud write of a slot's document goes through the one queue, in order; a failed one
+    // is sent again, with the rest, after the back-off.
+    using CloudWrite = QCoro::Task<> (SchoolProvider::*)(QString uid, QString slotId);
+    void _queueCloudWrite(const QString &uid, const QString &slotId, CloudWrite write);
+    // A write reached the cloud: after failed ones, the rest go up now.
+    void _cloudWriteGotThrough(const QString &uid);
+    // Deletes the document of a slot deleted here, only over the version this machine knows.
+    QCoro::Task<> _sendDelete(QString uid, QString slotId);
+    void _restoreChangedAfterDelete(const QString &uid, const TimetableSlot &cloudVersion, Timestamp cloudTime);
     void _uploaded(const QString &uid, const TimetableSlot &sent, Timestamp version);
     // The cloud refused the upload's precondition: another machine changed or deleted the slot.
     QCoro::Task<> _resolveConflict(QString uid, QString slotId);
@@ -197,7 +206,8 @@ private:
     void _scheduleCloudRetry(const QString &uid);
     QCoro::Task<> _retryAfterPause(QString uid);
     void _notice(const QString &message);
-    // Starts the deletion of the slot's cloud document for a signed-in user; not awaited.
+    // Starts the deletion of the slot's cloud document for a signed-in user; not awaited. Until
+    // the cloud confirms it, the delete is recorded and sent again.
     void _deleteSlotFromCloud(const QString &slotId);
     std::optional<QString> _signedInUid() const;
     // The cloud list as the synchronisation takes it over, with the local slots it must keep.

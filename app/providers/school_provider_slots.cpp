@@ -353,7 +353,15 @@ QCoro::Task<> SchoolProvider::deleteSlot(QString id)
 {
     const auto self = shared_from_this();
     m_slots.removeIf([&](const TimetableSlot &slot) { return slot.id == id; });
-    _forgetCloudRecord(id);
+    // Signed in, the delete is recorded until the cloud confirms it; signed out, the cloud
+    // document stays.
+    if (const std::optional<QString> uid = _signedInUid()) {
+        m_cloudRecords.markDeleted(id, *uid);
+        m_confirmedAt.remove(id);
+        m_parked.remove(id);
+    } else {
+        _forgetCloudRecord(id);
+    }
     if (id == m_activeSlotId) {
         if (!m_slots.isEmpty()) {
             m_activeSlotId = m_slots.first().id;

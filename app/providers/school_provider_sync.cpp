@@ -45,6 +45,17 @@ void insertByUpdate(QList<TimetableSlot> &slots, const TimetableSlot &slot)
     slots.insert(later, slot);
 }
 
+QString errorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &failure) {
+        return QString::fromUtf8(failure.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
 // The answers of a write whose precondition no longer holds.
 bool isConflict(const QString &code)
 {
@@ -107,6 +118,14 @@ bool SchoolProvider::_setAsideOtherUsersSlots(const QString &uid)
             changed = true;
         }
     }
+    QStringList otherAccountsDeletes;
+    for (auto it = m_cloudRecords.all().cbegin(); it != m_cloudRecords.all().cend(); ++it)
+        if (it->deleted && it->uid != uid)
+            otherAccountsDeletes << it.key();
+    for (const QString &id : otherAccountsDeletes) {
+        m_held.holdRecord(m_cloudRecords.find(id)->uid, id, *m_cloudRecords.find(id));
+        _forgetCloudRecord(id);
+    }
     if (m_held.holdsFor(uid))
         changed = _takeBackHeldSlots(uid) || changed;
     if (!changed)
@@ -144,6 +163,10 @@ bool SchoolProvider::_takeBackHeldSlots(const QString &uid)
         if (record)
             m_cloudRecords.put(slot.id, *record);
     }
+    // Deletes still to be sent for this account.
+    for (auto it = back.records.all().cbegin(); it != back.records.all().cend(); ++it)
+        if (it->deleted && !findSlot(back.slots, it.key()))
+            m_cloudRecords.put(it.key(), *it);
     return true;
 }
 
@@ -229,6 +252,10 @@ QList<TimetableSlot> SchoolProvider::_mergedWithCloud(const CloudSlotList &cloud
     QSet<QString> inAnswer;
     for (const CloudSlot &entry : cloud.slots) {
         inAnswer.insert(entry.slot.id);
+        // Deleted here, and the delete not yet confirmed: it goes up after this and decides
+        // against the cloud's version.
+        if (m_cloudRecords.isDeleted(entry.slot.id, uid))
+            continue;
         // Deleted here while the cloud answered: its cloud delete is queued behind.
         if (findSlot(before, entry.slot.id) && _indexOfSlot(entry.slot.id) < 0)
             continue;
@@ -281,26 +308,40 @@ void SchoolProvider::_uploadUnconfirmed(const QString &uid)
         if (m_cloudRecords.isUnconfirmed(slot.id, uid) && !m_parked.contains(slot.id) &&
             !m_cloudRecords.isRefused(slot.id, slot.updatedAt))
             _uploadSlot(uid, slot.id);
+    QStringList deleted;
+    for (auto it = m_cloudRecords.all().cbegin(); it != m_cloudRecords.all().cend(); ++it)
+        if (it->deleted && it->uid == uid && _indexOfSlot(it.key()) < 0)
+            deleted << it.key();
+    for (const QString &id : deleted)
+        _queueCloudWrite(uid, id, &SchoolProvider::_sendDelete);
 }
 
 void SchoolProvider::_uploadSlot(const QString &uid, const QString &slotId)
 {
+    _queueCloudWrite(uid, slotId, &SchoolProvider::_sendSlot);
+}
+
+void SchoolProvider::_queueCloudWrite(const QString &uid, const QString &slotId, CloudWrite write)
+{
     const std::weak_ptr<SchoolProvider> holder = weak_from_this();
     m_cloudWrites->enqueue(
         documentKey(uid, slotId),
-        [holder, uid, slotId]() -> QCoro::Task<> {
+        [holder, uid, slotId, write]() -> QCoro::Task<> {
             const std::shared_ptr<SchoolProvider> self = holder.lock();
             if (!self)
                 return []() -> QCoro::Task<> { co_return; }();
-            return self->_sendSlot(uid, slotId);
+            return (self.get()->*write)(uid, slotId);
         },
-        [holder, uid](CloudWriteQueue::Outcome outcome, std::exception_ptr) {
+        [holder, uid, write](CloudWriteQueue::Outcome outcome, std::exception_ptr error) {
             const std::shared_ptr<SchoolProvider> self = holder.lock();
             if (!self || self->m_disposed)
                 return;
-            // Sent again, with every other unconfirmed slot, once the connection is back.
-            if (outcome == CloudWriteQueue::Outcome::Failed)
+            // Sent again, with every other unconfirmed slot and delete, once the connection is back.
+            if (outcome == CloudWriteQueue::Outcome::Failed) {
+                if (write == &SchoolProvider::_sendDelete)
+                    logLine(QStringLiteral("[SchoolProvider] deleteSlot Firestore: ") + errorText(error));
                 self->_scheduleCloudRetry(uid);
+            }
             self->notifyListeners();
         });
 }
@@ -351,6 +392,11 @@ void SchoolProvider::_uploaded(const QString &uid, const TimetableSlot &sent, Ti
     if (current)
         m_confirmedAt.insert(sent.id, ++m_confirmations);
     _storeQuietly();
+    _cloudWriteGotThrough(uid);
+}
+
+void SchoolProvider::_cloudWriteGotThrough(const QString &uid)
+{
     // A write got through after failed ones: the connection is back, so the rest go up now.
     if (std::exchange(m_retryPending, false)) {
         m_retryPause = m_settings.cloudRetryFirst;
@@ -489,21 +535,62 @@ void SchoolProvider::_notice(const QString &message)
 
 void SchoolProvider::_deleteSlotFromCloud(const QString &slotId)
 {
-    const std::optional<QString> uid = _signedInUid();
-    if (!uid)
-        return;
-    m_cloudWrites->enqueue(
-        documentKey(*uid, slotId),
-        [service = *m_firebaseService, uid = *uid, slotId]() mutable { return service.deleteSlot(uid, slotId); },
-        [](CloudWriteQueue::Outcome outcome, std::exception_ptr error) {
-            if (outcome != CloudWriteQueue::Outcome::Failed)
-                return;
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception &failure) {
-                logLine(QStringLiteral("[SchoolProvider] deleteSlot Firestore: ") + QString::fromUtf8(failure.what()));
-            } catch (...) {
-                logLine(QStringLiteral("[SchoolProvider] deleteSlot Firestore: unknown error"));
-            }
-        });
+    if (const std::optional<QString> uid = _signedInUid())
+        _queueCloudWrite(*uid, slotId, &SchoolProvider::_sendDelete);
+}
+
+QCoro::Task<> SchoolProvider::_sendDelete(QString uid, QString slotId)
+{
+    const auto self = shared_from_this();
+    const CloudSlotRecord *record = m_cloudRecords.find(slotId);
+    if (m_disposed || !m_firebaseService || !m_cloudRecords.isDeleted(slotId, uid) || _indexOfSlot(slotId) >= 0)
+        co_return;
+    // Only over the version this machine last had: a newer one there is work from elsewhere.
+    const std::optional<Timestamp> base = record->version;
+    FirebaseService service = *m_firebaseService;
+    bool refused = false;
+    try {
+        co_await service.deleteSlot(uid, slotId, base ? WritePrecondition::updatedAt(*base) : WritePrecondition{});
+    } catch (const PlatformException &error) {
+        if (m_disposed || !isConflict(error.code()))
+            throw;
+        refused = true;
+    }
+    if (m_disposed || !m_cloudRecords.isDeleted(slotId, uid))
+        co_return;
+    if (refused && m_cloudRecords.find(slotId)->version != base) {
+        // An upload of this machine's landed meanwhile: the delete goes over that version.
+        _queueCloudWrite(uid, slotId, &SchoolProvider::_sendDelete);
+        co_return;
+    }
+    if (refused) {
+        const CloudSlotDocument cloud = co_await service.loadSlot(uid, slotId);
+        if (m_disposed || !m_cloudRecords.isDeleted(slotId, uid) || _indexOfSlot(slotId) >= 0)
+            co_return;
+        // A document that is gone needs no delete; one that cannot be read is left as it is.
+        if (cloud.exists && cloud.slot && cloud.updateTime)
+            _restoreChangedAfterDelete(uid, *cloud.slot, *cloud.updateTime);
+        else
+            _forgetCloudRecord(slotId);
+    } else {
+        _forgetCloudRecord(slotId);
+    }
+    _storeQuietly();
+    _cloudWriteGotThrough(uid);
+}
+
+void SchoolProvider::_restoreChangedAfterDelete(const QString &uid, const TimetableSlot &cloudVersion,
+                                                Timestamp cloudTime)
+{
+    // Another machine changed the slot after this one's base: its work is not deleted unseen.
+    insertByUpdate(m_slots, cloudVersion);
+    m_cloudRecords.put(cloudVersion.id, CloudSlotRecord{.uid = uid, .version = cloudTime, .unconfirmed = false,
+                                                        .refused = std::nullopt, .deleted = false});
+    if (!activeSlot()) {
+        m_activeSlotId = cloudVersion.id;
+        _fillFromSlot(cloudVersion);
+    }
+    _notice(QStringLiteral("“%1” was changed on another computer after you deleted it here; that version is kept.")
+                .arg(cloudVersion.name));
+    notifyListeners();
 }

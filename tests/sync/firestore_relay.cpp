@@ -26,7 +26,9 @@ FirestoreRelay::FirestoreRelay(engine::Messenger *plugin)
             });
             return;
         }
-        forward(message, std::move(reply), m_failWrites && method == QStringLiteral("DocumentReference#set"));
+        const bool isWrite =
+            method == QStringLiteral("DocumentReference#set") || method == QStringLiteral("DocumentReference#delete");
+        forward(message, std::move(reply), m_failWrites && isWrite);
     });
 }
 

@@ -31,7 +31,7 @@ public:
     void releaseAnswers();
     int heldAnswers() const { return int(m_heldAnswers.size()); }
 
-    // Document writes ("DocumentReference#set") go to a dead port: the plug-in reads the
+    // Document writes ("DocumentReference#set", "DocumentReference#delete") go to a dead port: the plug-in reads the
     // emulator's address per call, so the address is switched for the write and restored when
     // its answer is back. restoreWrites lets the next ones through again.
     void failWrites() { m_failWrites = true; }

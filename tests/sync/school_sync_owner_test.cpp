@@ -155,8 +155,9 @@ TEST_F(SyncFixture, SyncedSlotOfOneUserIsNeverShownToOrSentIntoAnotherUsersAccou
     switchUser(*school, email);
     EXPECT_TRUE(slotWithId(school->slots(), x.id));
     EXPECT_FALSE(slotWithId(school->slots(), madeSignedOut));
+    const int beforeSync = notifications;
     ASSERT_TRUE(waitUntil([&] {
-        return school->activeSlotId() == x.id && !SchoolProviderProbe::cloudWritesUnderWay(*school);
+        return notifications > beforeSync && !SchoolProviderProbe::cloudWritesUnderWay(*school);
     }));
     EXPECT_EQ(idsOf(school->slots()), QStringList{x.id});
     EXPECT_EQ(school->school().name, QStringLiteral("X"));

@@ -16,6 +16,7 @@
 
 #include <chrono>
 #include <memory>
+#include <vector>
 #include "await_task.h"
 
 // Sees whether the holder still has cloud writes under way, or local writes, which the cloud
@@ -44,6 +45,16 @@ protected:
         account = AccountProvider::create(stack.auth(), FirebaseService(stack.firestore()),
                                           stack.store(),
                                           AccountProviderSettings{.profileLoadDelay = std::chrono::minutes(1)});
+    }
+
+    // The account holders' profile loads wait a minute after each sign-in; let go of now, they
+    // end there instead of reaching a stack that is gone.
+    void TearDown() override
+    {
+        for (const std::shared_ptr<AccountProvider> &holder : accountHolders)
+            holder->dispose();
+        if (account)
+            account->dispose();
     }
 
     // A school holder over the stack's store holding the given slots, loaded, with its
@@ -96,6 +107,7 @@ protected:
         machine.account = AccountProvider::create(machine.stack->auth(), FirebaseService(machine.stack->firestore()),
                                                   machine.stack->store(),
                                                   AccountProviderSettings{.profileLoadDelay = std::chrono::minutes(1)});
+        accountHolders.push_back(machine.account);
         return machine;
     }
 
@@ -188,6 +200,8 @@ protected:
     QString email;
     QString uid;
     std::shared_ptr<AccountProvider> account;
+    // Those of the other machines.
+    std::vector<std::shared_ptr<AccountProvider>> accountHolders;
     int notifications = 0;
     QStringList notices;
     std::chrono::milliseconds syncDelay{50};
