@@ -46,7 +46,8 @@ public:
     // and the program's folder must not hold them.
     explicit WineSession(QString testBinDir) : m_testBinDir(std::move(testBinDir)) {}
 
-    // False, with the reason in error, when the X server or the prefix could not be set up.
+    // False, with the reason in error, when the X server or the prefix could not be set up. Making
+    // the prefix has a deadline of minutes, apart from the seconds that each run has.
     bool start(QString &error);
     ~WineSession();
 
@@ -54,8 +55,8 @@ public:
 
 private:
     QProcessEnvironment environment() const;
-    bool wine(const QStringList &arguments, QString &error);
-    bool importRegistry(const QByteArray &entries, QString &error);
+    bool wine(const QStringList &arguments, int timeoutMs, QString &error);
+    bool importRegistry(const QByteArray &entries, int timeoutMs, QString &error);
     bool installSystemStandIns(QString &error);
 
     QString m_testBinDir;
