@@ -307,15 +307,34 @@ TEST_F(WindowsProgramTest, ClosingReleasesTheEngineBeforeTheQuitMessageAndExitsW
     EXPECT_LT(result.indexOf("offered 0x0002"), result.indexOf("controller released quit-pending=0")) << dump(result);
 }
 
-TEST_F(WindowsProgramTest, ExitCodeIsTheQuitMessagesValue)
+struct QuitCase
 {
-    const ProgramRun result = run({.engineScript = QStringLiteral("then:quit:7")});
+    const char *name;
+    int quitValue;
+    // Wine hands a Unix parent only the low byte of the code; a Windows parent sees all of it.
+    QString launchedBy;
+};
 
-    EXPECT_EQ(result.exitCode, 7) << dump(result);
+class QuitValueTest : public WindowsProgramTest, public ::testing::WithParamInterface<QuitCase>
+{
+};
+
+TEST_P(QuitValueTest, IsTheExitCode)
+{
+    const ProgramRun result = run({.engineScript = QStringLiteral("then:quit:%1").arg(GetParam().quitValue),
+                                   .launchedBy = GetParam().launchedBy});
+
+    EXPECT_EQ(result.exitCode, GetParam().quitValue) << dump(result);
     // The window still open when the loop ended goes with its object, engine first.
-    EXPECT_EQ(result.startingWith("controller released"), QByteArrayList{"controller released quit-pending=0"})
-        << dump(result);
+    const QByteArrayList released = result.startingWith("controller released");
+    ASSERT_EQ(released.size(), 1) << dump(result);
+    EXPECT_TRUE(released[0].startsWith("controller released quit-pending=0")) << dump(result);
 }
+
+INSTANTIATE_TEST_SUITE_P(QuitMessage, QuitValueTest,
+                         ::testing::Values(QuitCase{"Seven", 7, {}},
+                                           QuitCase{"AboveTheLowByte", 256, QStringLiteral("plain")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowsProgramTest, InitialisesComSingleThreadedBeforeTheEngineStarts)
 {

@@ -182,5 +182,10 @@ ProgramRun WineSession::run(const QString &program, const ProgramStart &start)
     if (!result.records.isEmpty() && result.records.constLast().isEmpty())
         result.records.removeLast();
     result.errors = QString::fromUtf8(process.readAllStandardError());
+    // Of a code above 255 Wine hands on only the low byte; the launcher reports all of it.
+    const QByteArray reportPrefix = "program exit code=";
+    const QByteArrayList reported = result.startingWith(reportPrefix);
+    if (!start.launchedBy.isEmpty() && result.exitCode != -1 && !reported.isEmpty())
+        result.exitCode = static_cast<int>(reported.constLast().mid(reportPrefix.size()).toUInt());
     return result;
 }
