@@ -28,6 +28,15 @@ HeldAccount HeldSlots::take(const QString &uid)
     return account;
 }
 
+bool HeldSlots::holdsSlotNamed(const QString &name) const
+{
+    for (const HeldAccount &account : m_accounts)
+        for (const TimetableSlot &slot : account.slots)
+            if (slot.name == name)
+                return true;
+    return false;
+}
+
 QString HeldSlots::encode() const
 {
     Json object = Json::object();

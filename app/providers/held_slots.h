@@ -33,6 +33,8 @@ public:
     // Takes out everything held for the account.
     HeldAccount take(const QString &uid);
     bool holdsFor(const QString &uid) const { return m_accounts.contains(uid); }
+    // Whether a slot of that name is held for any account.
+    bool holdsSlotNamed(const QString &name) const;
 
     bool takeChanged() { return std::exchange(m_changed, false); }
     void markChanged() { m_changed = true; }
