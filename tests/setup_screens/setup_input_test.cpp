@@ -22,6 +22,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QWindow>
 
 namespace {
 
@@ -293,57 +294,180 @@ QString names(const QStringList &list)
     return list.join(QLatin1Char(','));
 }
 
+// The add and edit forms, each with an edit that makes it hold unsaved work.
+std::vector<DialogCase> forms()
+{
+    return {
+        DialogCase{"SubjectName",
+                   [](SetupInputTest &t) -> FormDialog * {
+                       auto *screen = t.open(new SubjectsScreen(t.provider));
+                       SetupScreenFixture::click(screen->findChild<FloatingActionButton *>());
+                       return t.formDialog();
+                   },
+                   [](SetupInputTest &t, FormDialog *d) { t.typeName(d, QStringLiteral("Art")); },
+                   [](SetupInputTest &t) {
+                       QStringList list;
+                       for (const Subject &s : t.provider->subjects())
+                           list << s.name;
+                       return names(list);
+                   }},
+        DialogCase{"TeacherSubject",
+                   [](SetupInputTest &t) -> FormDialog * {
+                       auto *screen = t.open(new TeachersScreen(t.provider));
+                       SetupScreenFixture::click(t.cards(screen).value(0));
+                       return t.formDialog();
+                   },
+                   [](SetupInputTest &, FormDialog *d) {
+                       SetupScreenFixture::click(d->findChild<QCheckBox *>());
+                   },
+                   [](SetupInputTest &t) {
+                       QStringList list;
+                       for (const Teacher &teacher : t.provider->teachers())
+                           list << teacher.name + QLatin1Char(':') + names(teacher.subjectIds);
+                       return names(list);
+                   }},
+        DialogCase{"ClassAssignment",
+                   [](SetupInputTest &t) -> FormDialog * {
+                       auto *screen = t.open(new ClassesScreen(t.provider));
+                       SetupScreenFixture::click(screen->findChild<FloatingActionButton *>());
+                       return t.formDialog();
+                   },
+                   [](SetupInputTest &, FormDialog *d) {
+                       SetupScreenFixture::click(
+                           d->findChild<QPushButton *>(QStringLiteral("assignButton")));
+                   },
+                   [](SetupInputTest &t) {
+                       return QString::number(t.provider->classes().size());
+                   }}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, DismissFormTest,
     ::testing::Combine(
-        ::testing::Values(
-            DialogCase{"SubjectName",
-                       [](SetupInputTest &t) -> FormDialog * {
-                           auto *screen = t.open(new SubjectsScreen(t.provider));
-                           SetupScreenFixture::click(screen->findChild<FloatingActionButton *>());
-                           return t.formDialog();
-                       },
-                       [](SetupInputTest &t, FormDialog *d) { t.typeName(d, QStringLiteral("Art")); },
-                       [](SetupInputTest &t) {
-                           QStringList list;
-                           for (const Subject &s : t.provider->subjects())
-                               list << s.name;
-                           return names(list);
-                       }},
-            DialogCase{"TeacherSubject",
-                       [](SetupInputTest &t) -> FormDialog * {
-                           auto *screen = t.open(new TeachersScreen(t.provider));
-                           SetupScreenFixture::click(t.cards(screen).value(0));
-                           return t.formDialog();
-                       },
-                       [](SetupInputTest &, FormDialog *d) {
-                           SetupScreenFixture::click(d->findChild<QCheckBox *>());
-                       },
-                       [](SetupInputTest &t) {
-                           QStringList list;
-                           for (const Teacher &teacher : t.provider->teachers())
-                               list << teacher.name + QLatin1Char(':') + names(teacher.subjectIds);
-                           return names(list);
-                       }},
-            DialogCase{"ClassAssignment",
-                       [](SetupInputTest &t) -> FormDialog * {
-                           auto *screen = t.open(new ClassesScreen(t.provider));
-                           SetupScreenFixture::click(screen->findChild<FloatingActionButton *>());
-                           return t.formDialog();
-                       },
-                       [](SetupInputTest &, FormDialog *d) {
-                           SetupScreenFixture::click(
-                               d->findChild<QPushButton *>(QStringLiteral("assignButton")));
-                       },
-                       [](SetupInputTest &t) {
-                           return QString::number(t.provider->classes().size());
-                       }}),
+        ::testing::ValuesIn(forms()),
         ::testing::Values(DismissCase{"Escape",
                                       [](FormDialog *) { SetupInputTest::key(Qt::Key_Escape); }},
                           DismissCase{"ClickBeside",
                                       [](FormDialog *d) {
                                           QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4));
                                       }})),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+// Work the user has not saved when the window is asked to close: a form over its page, or
+// the School Setup page itself.
+struct HeldWorkCase
+{
+    const char *name;
+    // Opens it on a described school and returns the dialog or the page that holds the work.
+    std::function<QWidget *(SetupInputTest &)> open;
+    std::function<void(SetupInputTest &, QWidget *)> edit;
+    std::function<QString(SetupInputTest &)> stored;
+};
+
+void PrintTo(const HeldWorkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::vector<HeldWorkCase> heldWork()
+{
+    std::vector<HeldWorkCase> cases;
+    for (const DialogCase &form : forms())
+        cases.push_back({form.name,
+                         [open = form.open](SetupInputTest &t) -> QWidget * { return open(t); },
+                         [edit = form.edit](SetupInputTest &t, QWidget *holder) {
+                             edit(t, qobject_cast<FormDialog *>(holder));
+                         },
+                         form.stored});
+    cases.push_back({"SchoolSetupName",
+                     [](SetupInputTest &t) -> QWidget * {
+                         return t.open(new SchoolSetupScreen(t.provider));
+                     },
+                     [](SetupInputTest &, QWidget *page) {
+                         SetupScreenFixture::retype(
+                             page->findChild<QLineEdit *>(QStringLiteral("schoolNameField")),
+                             QStringLiteral("Dale School"));
+                     },
+                     [](SetupInputTest &t) { return t.provider->school().name; }});
+    return cases;
+}
+
+// How the window is asked to close.
+struct CloseWay
+{
+    const char *name;
+    std::function<void(QWidget *window)> close;
+};
+
+void PrintTo(const CloseWay &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CloseWindowTest : public SetupInputTest,
+                        public ::testing::WithParamInterface<std::tuple<HeldWorkCase, CloseWay>>
+{
+public:
+    bool isOpen(QWidget *holder) const
+    {
+        if (auto *dialog = qobject_cast<ModalDialog *>(holder))
+            return dialog->isOpen();
+        return stack->currentPage() == holder;
+    }
+};
+
+TEST_P(CloseWindowTest, AsksBeforeThrowingWorkAwayAndClosesAtOnceWithout)
+{
+    const auto &[work, way] = GetParam();
+    describeSchool();
+    const QString before = work.stored(*this);
+
+    QWidget *holder = work.open(*this);
+    ASSERT_NE(holder, nullptr);
+    way.close(stack.get());
+    EXPECT_EQ(discardQuestion(), nullptr);
+    EXPECT_FALSE(stack->isVisible()) << "nothing was changed, so nothing is asked";
+
+    stack->show();
+    stack->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(stack.get()));
+    ASSERT_TRUE(isOpen(holder));
+    work.edit(*this, holder);
+    way.close(stack.get());
+    ConfirmationDialog *question = discardQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(stack->isVisible());
+
+    // "Keep editing", or Escape on the question, keeps the window and the work.
+    click(question->cancelButton());
+    EXPECT_TRUE(waitUntil([&] { return !discardQuestion(); }));
+    EXPECT_TRUE(stack->isVisible());
+    EXPECT_TRUE(isOpen(holder));
+    way.close(stack.get());
+    ASSERT_NE(discardQuestion(), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !discardQuestion(); }));
+    EXPECT_TRUE(stack->isVisible());
+    EXPECT_TRUE(isOpen(holder));
+
+    way.close(stack.get());
+    question = discardQuestion();
+    ASSERT_NE(question, nullptr);
+    click(question->confirmButton());
+    EXPECT_TRUE(waitUntil([&] { return !stack->isVisible(); }));
+    EXPECT_EQ(work.stored(*this), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, CloseWindowTest,
+    ::testing::Combine(
+        ::testing::ValuesIn(heldWork()),
+        ::testing::Values(
+            // The title bar's close button and Alt+F4 reach the window through the window system.
+            CloseWay{"WindowManager", [](QWidget *window) { window->windowHandle()->close(); }},
+            CloseWay{"CloseCall", [](QWidget *window) { window->close(); }})),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });
