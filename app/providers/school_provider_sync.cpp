@@ -87,10 +87,12 @@ void SchoolProvider::setAccountProvider(std::shared_ptr<AccountProvider> account
 
 QCoro::Task<> SchoolProvider::_syncAfterDelay(QString uid)
 {
-    const auto self = shared_from_this();
-    // The timer is never cancelled: a sign-out meanwhile does not stop this user's sync.
+    // A sign-out meanwhile does not stop this user's sync, but the pause does not keep the
+    // holder alive: a holder let go or disposed meanwhile asks the cloud nothing.
+    const std::weak_ptr<SchoolProvider> holder = weak_from_this();
     co_await QCoro::sleepFor(m_settings.syncDelay);
-    if (m_disposed)
+    const std::shared_ptr<SchoolProvider> self = holder.lock();
+    if (!self || m_disposed)
         co_return;
     co_await _autoSyncFromFirebase(std::move(uid));
 }
@@ -140,6 +142,9 @@ QCoro::Task<> SchoolProvider::_autoSyncFromFirebase(QString uid)
     m_parked.clear();
     try {
         const CloudSlotList cloud = co_await m_firebaseService->loadCloudSlots(uid);
+        // Disposed while the list was on its way: nothing more is asked of the cloud.
+        if (m_disposed)
+            co_return;
         if (cloud.slots.isEmpty() && cloud.unreadableIds.isEmpty()) {
             const std::optional<OlderData> older = co_await m_firebaseService->loadAllData(uid);
             if (older && !m_disposed && !older->school.name.isEmpty()) {
@@ -473,7 +478,13 @@ void SchoolProvider::_deleteSlotFromCloud(const QString &slotId)
         return;
     m_cloudWrites->enqueue(
         documentKey(*uid, slotId),
-        [service = *m_firebaseService, uid = *uid, slotId]() mutable { return service.deleteSlot(uid, slotId); },
+        [holder = weak_from_this(), service = *m_firebaseService, uid = *uid, slotId]() mutable -> QCoro::Task<> {
+            // Its turn may come after the holder was disposed, when the cloud may be gone.
+            const std::shared_ptr<SchoolProvider> self = holder.lock();
+            if (!self || self->m_disposed)
+                return []() -> QCoro::Task<> { co_return; }();
+            return service.deleteSlot(uid, slotId);
+        },
         [](CloudWriteQueue::Outcome outcome, std::exception_ptr error) {
             if (outcome != CloudWriteQueue::Outcome::Failed)
                 return;
