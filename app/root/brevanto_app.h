@@ -55,6 +55,9 @@ public:
     // What the user is told when the saved timetables could not be read and were kept aside.
     static QString keptAsideMessage(const QString &fileName);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void placeHolders();
     std::shared_ptr<KeyValueStore> store();
