@@ -110,9 +110,18 @@ INSTANTIATE_TEST_SUITE_P(OtherUser, HeldEditTest,
                                            HeldEditCase{"EditsWhileChangedElsewhere", false, true}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+namespace {
+
+class SignedOutSlotTest : public SyncFixture, public ::testing::WithParamInterface<bool>
+{
+};
+
+} // namespace
+
 // A slot that has been in A's cloud is held aside from the moment B signs in, also from an edit B
-// makes before B's synchronisation; a slot made while nobody was signed in goes with B.
-TEST_F(SyncFixture, SyncedSlotOfOneUserIsNeverShownToOrSentIntoAnotherUsersAccount)
+// makes before B's synchronisation; a slot made while nobody was signed in goes with B, also
+// after a restart.
+TEST_P(SignedOutSlotTest, SyncedSlotOfOneUserIsNeverShownToOrSentIntoAnotherUsersAccount)
 {
     const OtherUser b = otherUser();
     const TimetableSlot x = slotNamed(QStringLiteral("X"), 30);
@@ -120,7 +129,7 @@ TEST_F(SyncFixture, SyncedSlotOfOneUserIsNeverShownToOrSentIntoAnotherUsersAccou
     seedCloud({x});
     awaitTask(cloud.saveSlot(b.uid, y));
     syncDelay = std::chrono::milliseconds(1500);
-    const auto school = makeSchool({}, {});
+    std::shared_ptr<SchoolProvider> school = makeSchool({}, {});
     school->setAccountProvider(account);
     ASSERT_TRUE(waitUntil([&] {
         return school->activeSlotId() == x.id && !SchoolProviderProbe::cloudWritesUnderWay(*school);
@@ -131,6 +140,13 @@ TEST_F(SyncFixture, SyncedSlotOfOneUserIsNeverShownToOrSentIntoAnotherUsersAccou
     const QString madeSignedOut = *school->activeSlotId();
     awaitTask(school->updateSchool(School{.name = QStringLiteral("Made signed out")}));
     awaitTask(school->switchSlot(x.id));
+    // The program closed and started again while nobody was signed in.
+    if (GetParam()) {
+        school->dispose();
+        school = restart(stack);
+        school->addListener([this] { ++notifications; });
+        school->setAccountProvider(account);
+    }
 
     awaitTask(stack.auth()->signInWithEmailAndPassword(b.email, password));
     school->setAccountProvider(account);
@@ -163,6 +179,9 @@ TEST_F(SyncFixture, SyncedSlotOfOneUserIsNeverShownToOrSentIntoAnotherUsersAccou
     EXPECT_EQ(school->school().name, QStringLiteral("X"));
     EXPECT_EQ(idsOf(cloudSlots()), QStringList{x.id});
 }
+
+INSTANTIATE_TEST_SUITE_P(SignedOut, SignedOutSlotTest, ::testing::Values(false, true),
+                         [](const auto &info) { return std::string(info.param ? "AfterARestart" : "SameRun"); });
 
 // A data file of the previous version kept held slots as one list, their owners in "cloudSlots".
 TEST_F(SyncFixture, SlotHeldInTheOlderFormComesBackToItsUserAndGoesUp)
