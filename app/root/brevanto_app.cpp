@@ -112,10 +112,13 @@ void BrevantoApp::placeHolders()
                 SnackBar::showMessage(root, storeFailureMessage(reason), SnackBar::Kind::Error);
         });
         // Likewise what happened to a timetable the cloud could not simply take.
-        school->setCloudNoticeListener([root = QPointer<BrevantoApp>(this)](const QString &message) {
-            if (root)
-                SnackBar::showMessage(root, message);
-        });
+        school->setCloudNoticeListener(
+            [root = QPointer<BrevantoApp>(this)](const QString &message, SchoolProvider::NoticeKind kind) {
+                if (root)
+                    SnackBar::showMessage(root, message,
+                                          kind == SchoolProvider::NoticeKind::Failure ? SnackBar::Kind::Error
+                                                                                      : SnackBar::Kind::Neutral);
+            });
         school->setKeptAsideListener([root = QPointer<BrevantoApp>(this)](const QString &path) {
             AppLog::write(QStringLiteral("[SchoolProvider] ") + keptAsideMessage(path));
             if (root)

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include "await_task.h"
@@ -59,15 +60,19 @@ protected:
                                              settings());
         awaitTask(school->loadData());
         school->addListener([this] { ++notifications; });
-        school->setCloudNoticeListener([this](const QString &message) { notices << message; });
+        school->setCloudNoticeListener([this](const QString &message, SchoolProvider::NoticeKind kind) {
+            notices << message;
+            if (kind == SchoolProvider::NoticeKind::Failure)
+                failures << message;
+        });
         return school;
     }
 
     SchoolProviderSettings settings() const
     {
         return SchoolProviderSettings{.syncDelay = syncDelay,
-                                      .cloudRetryFirst = std::chrono::milliseconds(100),
-                                      .cloudRetryLongest = std::chrono::milliseconds(400)};
+                                      .cloudRetryFirst = cloudRetryFirst,
+                                      .cloudRetryLongest = std::max(cloudRetryFirst, std::chrono::milliseconds(400))};
     }
 
     // The next start of the program on the machine of `machine`: a holder over a fresh reader of
@@ -79,7 +84,11 @@ protected:
         auto school = SchoolProvider::create(std::make_shared<KeyValueStore>(machine.store()->filePath()),
                                              FirebaseService(firestore.value_or(machine.firestore())), settings());
         awaitTask(school->loadData());
-        school->setCloudNoticeListener([this](const QString &message) { notices << message; });
+        school->setCloudNoticeListener([this](const QString &message, SchoolProvider::NoticeKind kind) {
+            notices << message;
+            if (kind == SchoolProvider::NoticeKind::Failure)
+                failures << message;
+        });
         return school;
     }
 
@@ -117,6 +126,7 @@ protected:
         return school;
     }
 
+public:
     static TimetableSlot slotNamed(const QString &name, int minutesAgo)
     {
         const QDateTime at = QDateTime::currentDateTime().addSecs(-60 * minutesAgo);
@@ -135,6 +145,8 @@ protected:
             ids << slot.id;
         return ids;
     }
+
+protected:
 
     void seedCloud(const QList<TimetableSlot> &slots)
     {
@@ -163,6 +175,9 @@ protected:
     std::shared_ptr<AccountProvider> account;
     int notifications = 0;
     QStringList notices;
+    // The notices that tell of something the holder could not do.
+    QStringList failures;
     std::chrono::milliseconds syncDelay{50};
+    std::chrono::milliseconds cloudRetryFirst{100};
     const QString password = QStringLiteral("correct horse 42");
 };
