@@ -21,8 +21,9 @@ FirestoreRelay::FirestoreRelay(engine::Messenger *plugin)
             return;
         }
         if (!m_heldAnswerMethod.isEmpty() && method == m_heldAnswerMethod) {
-            m_plugin->send(channel, message, [this, reply = std::move(reply)](const QVariant &answer) {
-                m_heldAnswers.append({reply, answer});
+            m_plugin->send(channel, message, [this, alive = m_alive, reply = std::move(reply)](const QVariant &answer) {
+                if (*alive)
+                    m_heldAnswers.append({reply, answer});
             });
             return;
         }
@@ -32,6 +33,7 @@ FirestoreRelay::FirestoreRelay(engine::Messenger *plugin)
 
 FirestoreRelay::~FirestoreRelay()
 {
+    *m_alive = false;
     m_front->setMessageHandler(channel, {});
 }
 
@@ -58,8 +60,9 @@ void FirestoreRelay::forward(const QVariant &message, engine::Messenger::Reply r
         const QString method = call ? call->method : QString();
         if (method == QStringLiteral("DocumentReference#set"))
             ++m_writesSent;
-        m_plugin->send(channel, message, [this, method, reply = std::move(reply)](const QVariant &answer) {
-            ++m_answered[method];
+        m_plugin->send(channel, message, [this, alive = m_alive, method, reply = std::move(reply)](const QVariant &answer) {
+            if (*alive)
+                ++m_answered[method];
             reply(answer);
         });
         return;
@@ -67,9 +70,9 @@ void FirestoreRelay::forward(const QVariant &message, engine::Messenger::Reply r
     // Several writes may be under way at once: each restores the real address, never the dead
     // one that another set.
     qputenv(emulatorVariable, CloudTestStack::deadHost().toUtf8());
-    m_plugin->send(channel, message, [this, reply = std::move(reply)](const QVariant &answer) {
-        qputenv(emulatorVariable, m_emulatorHost);
-        if (engine::MethodCodec::decodeReply(answer).error)
+    m_plugin->send(channel, message, [this, alive = m_alive, host = m_emulatorHost, reply = std::move(reply)](const QVariant &answer) {
+        qputenv(emulatorVariable, host);
+        if (*alive && engine::MethodCodec::decodeReply(answer).error)
             ++m_failedWrites;
         reply(answer);
     });

@@ -62,4 +62,7 @@ private:
     QHash<QString, int> m_answered;
     bool m_failWrites = false;
     int m_failedWrites = 0;
+    // Answers may come back after the relay has gone (its test ended first): they then only
+    // reach the caller.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
