@@ -136,7 +136,7 @@ QList<PrintedDocument::Page> PrintedDocument::layOutPages(const CapturedView &ca
 }
 
 std::optional<QByteArray> PrintedDocument::pdf(const CapturedView &capture,
-                                               const Progress &progress)
+                                               const Progress &progress, const PrintStop &stop)
 {
     const QList<Page> pages = layOutPages(capture);
     if (pages.isEmpty())
@@ -146,10 +146,17 @@ std::optional<QByteArray> PrintedDocument::pdf(const CapturedView &capture,
     std::atomic<bool> cancelled{false};
     QList<int> indexes(total);
     std::iota(indexes.begin(), indexes.end(), 0);
+    const PrintStop stopped = [&] {
+        if (!cancelled.load() && stop && stop())
+            cancelled = true;
+        return cancelled.load();
+    };
     std::function<EncodedPage(int)> renderPage = [&](int index) {
-        if (cancelled.load())
+        if (stopped())
             return EncodedPage{};
-        const QImage image = capture.render(pages[index].sources);
+        const QImage image = capture.render(pages[index].sources, stopped);
+        if (stopped())
+            return EncodedPage{};
         EncodedPage page{jpeg(image), image.size()};
         if (progress && !progress(++done, total))
             cancelled = true;
