@@ -1,9 +1,13 @@
 #include "print_job.h"
 
+#include "export_file_name.h"
 #include "printed_document.h"
 #include "timetable_export_service.h"
 
+#include <user_file_name.h>
+
 #include <QCoreApplication>
+#include <QDir>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -75,11 +79,8 @@ void PrintJob::stopAll()
 QString PrintJob::fileName(const School &school, const QString &subject)
 {
     // The school's part as the workbook's name has it after the e-mail's part and its "_".
-    QString name = TimetableExportService::buildFileName(QString(), school.name).mid(1);
-    QString rest = subject;
-    for (QChar &character : rest) {
-        if (QStringLiteral(" \\/:*?\"<>|").contains(character))
-            character = QLatin1Char('_');
-    }
-    return name + QLatin1Char('_') + rest + QStringLiteral(".pdf");
+    const QString schoolPart = TimetableExportService::buildFileName(QString(), school.name).mid(1);
+    // The print dialog proposes the file in the home folder.
+    return exportFileName(schoolPart, subject, QStringLiteral(".pdf"),
+                          UserFileName::nameLimitInBytes(QDir::homePath()));
 }

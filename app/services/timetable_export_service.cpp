@@ -8,6 +8,7 @@
 #include "timetable_workbook.h"
 
 #include <platform_binding.h>
+#include <user_file_name.h>
 #include <platform_exception.h>
 #include <printing.h>
 #include <share.h>
@@ -36,7 +37,8 @@ QString writeWorkbook(const School &school, const SchoolClass &schoolClass,
     const QByteArray bytes =
         TimetableWorkbook::build(school, schoolClass, lookups, timetable, folder);
     const QString name = TimetableWorkbook::fileName(
-        TimetableExportService::buildFileName(email, school.name), schoolClass.name);
+        TimetableExportService::buildFileName(email, school.name), schoolClass.name,
+        UserFileName::nameLimitInBytes(folder));
     ExportFolder::writeFile(folder, name, bytes);
     return folder + QLatin1Char('/') + name;
 }

@@ -35,8 +35,10 @@ public:
     static QString plainText(const QString &text);
 
     // The exported file's name: buildFileName's prefix, "_", the class's name with spaces and the
-    // characters a Windows file name cannot hold replaced by "_", then ".xlsx".
-    static QString fileName(const QString &prefix, const QString &className);
+    // characters a Windows file name cannot hold replaced by "_", then
+    // ".xlsx"; a long one cut to fit limitInBytes (see exportFileName).
+    static QString fileName(const QString &prefix, const QString &className,
+                            qsizetype limitInBytes);
 
     static QString mimeType()
     {

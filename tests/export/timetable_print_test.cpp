@@ -3,6 +3,8 @@
 #include "poppler.h"
 #include "print_recorder.h"
 
+#include <long_name.h>
+
 #include <printed_document.h>
 #include <printed_sheet.h>
 #include <printed_views.h>
@@ -12,7 +14,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+
+#include <algorithm>
 
 namespace {
 
@@ -292,4 +297,22 @@ TEST_F(TimetablePrintTest, EachPrintProposesAFileNamedAfterItsView)
                                QStringLiteral("St__Mary_s_High_Full_Timetable.pdf")};
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_EQ(printer.requests[i].value(QStringLiteral("name")).toString(), expected[i]);
+}
+
+TEST_F(TimetablePrintTest, APrintOfAnyNameProposesAFileNameThatCanBeWritten)
+{
+    for (const export_fixtures::AwkwardNames &c : export_fixtures::awkwardNames()) {
+        SchoolData data = export_fixtures::school(1, 5, 2, 1);
+        data.school.name = c.schoolName;
+        data.classes[0].name = c.className;
+        awaitTask(TimetableExportService::printTimetable(data.school, data.classes[0], data.subjects,
+                                                         data.teachers, data.timetables[0]));
+        const QString proposed = printer.requests.last().value(QStringLiteral("name")).toString();
+        EXPECT_LE(QFile::encodeName(proposed).size(), 255) << c.name;
+        EXPECT_EQ(QString::fromUtf8(QFile::encodeName(proposed)), proposed) << c.name;
+        EXPECT_TRUE(proposed.endsWith(QStringLiteral(".pdf"))) << c.name;
+        EXPECT_FALSE(std::any_of(proposed.begin(), proposed.end(), [](QChar ch) {
+            return ch.unicode() < 0x20 || ch.unicode() == 0x7f;
+        })) << c.name;
+    }
 }
