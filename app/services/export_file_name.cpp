@@ -5,7 +5,7 @@
 QString exportFileName(const QString &prefix, const QString &subject, const QString &suffix,
                        qsizetype limitInBytes)
 {
-    QString part = subject;
+    QString part = UserFileName::withoutControlCharacters(subject, QLatin1Char('_'));
     for (QChar &character : part) {
         if (QStringLiteral(" \\/:*?\"<>|").contains(character))
             character = QLatin1Char('_');

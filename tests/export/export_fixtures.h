@@ -123,6 +123,8 @@ inline QList<AwkwardNames> awkwardNames()
         {"250-character class", QStringLiteral("Hillside"), longName(QStringLiteral("Class")).left(250)},
         {"class of 70 emoji", QStringLiteral("Hillside"), emoji},
         {"300-character school", longName(QStringLiteral("School")), QStringLiteral("7A")},
+        {"control characters", QStringLiteral("Hill\tside"),
+         QString::fromUtf8("7A\n\x01\x1b[31mred\x7f")},
     };
 }
 
