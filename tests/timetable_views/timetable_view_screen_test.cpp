@@ -288,6 +288,7 @@ TEST_F(TimetableViewScreenTest, WithoutASharingServiceTheUserChoosesWhereToSave)
     const OwnHome ownHome(home.path());
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_EQ(documents, home.filePath(QStringLiteral("Documents")));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("exports")));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("kept")));
     const QString exported = home.filePath(QStringLiteral("exports/ann_Hillside_7A.xlsx"));
@@ -332,6 +333,46 @@ TEST_F(TimetableViewScreenTest, WithoutASharingServiceTheUserChoosesWhereToSave)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("workbook bytes"));
     EXPECT_TRUE(record->uncaught.isEmpty());
+}
+
+TEST_F(TimetableViewScreenTest, TheSaveDialogIsOfferedInDocumentsOrAtHomeWhereThereIsNone)
+{
+    load(slot());
+    open();
+    const struct
+    {
+        const char *name;
+        bool documents;
+        QString folder;
+    } cases[] = {
+        {"with a Documents folder", true, QStringLiteral("/Documents")},
+        // Never the folder the program was started from.
+        {"without one", false, QString()},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir home;
+        const OwnHome ownHome(home.path());
+        if (c.documents) {
+            ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+        }
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("exports")));
+        const QString exported = home.filePath(QStringLiteral("exports/ann_Hillside_7A.xlsx"));
+        QFile file(exported);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        record->exported = ExportedWorkbook{exported, false};
+        record->chosenSavePath.clear();
+        record->suggestedSavePaths.clear();
+
+        click(screen->findChild<QToolButton *>(QStringLiteral("exportAction")));
+        SnackBar *message = exportMessage();
+        ASSERT_NE(message, nullptr) << c.name;
+        EXPECT_EQ(record->suggestedSavePaths,
+                  QStringList{home.path() + c.folder + QStringLiteral("/ann_Hillside_7A.xlsx")})
+            << c.name;
+        message->dismiss();
+        QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(screen.get()) == nullptr, 10000);
+    }
 }
 
 TEST_F(TimetableViewScreenTest, AFailedExportShowsItsReasonInRedAndReachesTheErrorHandler)
