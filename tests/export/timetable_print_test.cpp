@@ -16,8 +16,14 @@
 
 #include <QFile>
 #include <QImage>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
 
 #include <algorithm>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -315,4 +321,33 @@ TEST_F(TimetablePrintTest, APrintOfAnyNameProposesAFileNameThatCanBeWritten)
             return ch.unicode() < 0x20 || ch.unicode() == 0x7f;
         })) << c.name;
     }
+}
+
+TEST_F(TimetablePrintTest, PagesAreRenderedBelowTheWindowsPriorityLeavingACoreForIt)
+{
+    const SchoolData data = export_fixtures::largeSchool();
+    const CapturedView view(
+        PrintedViews::fullView(data.pairs(), data.school,
+                               TimetableLookups(data.subjects, data.teachers)),
+        QSize(1280, 720), 2.0, PrintedDocument::smallestTextPixels(1280));
+    const int windowNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    QMutex mutex;
+    QSet<pid_t> workers;
+    QList<int> niceValues;
+    const std::optional<QByteArray> pdf = PrintedDocument::pdf(view, [&](int, int) {
+        const pid_t thread = ::gettid();
+        const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+        const QMutexLocker lock(&mutex);
+        workers.insert(thread);
+        niceValues.append(nice);
+        return true;
+    });
+    ASSERT_TRUE(pdf.has_value());
+    ASSERT_FALSE(niceValues.isEmpty());
+    for (int nice : niceValues)
+        EXPECT_GT(nice, windowNice);
+    EXPECT_FALSE(workers.contains(::gettid()));
+    EXPECT_LE(workers.size(), std::max(1, QThread::idealThreadCount() - 1));
+    // The window's own thread keeps its priority.
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), windowNice);
 }
