@@ -65,7 +65,7 @@ QString fullTimetableName()
 
 // The print operations are plain functions that hand the coroutine its work: GCC 12 miscompiles
 // lambdas that copy a coroutine's parameters.
-QCoro::Task<> TimetableExportService::printTimetable(School school, SchoolClass schoolClass,
+QCoro::Task<QString> TimetableExportService::printTimetable(School school, SchoolClass schoolClass,
                                                      QList<Subject> subjects,
                                                      QList<Teacher> teachers,
                                                      ClassTimetable timetable)
@@ -79,7 +79,7 @@ QCoro::Task<> TimetableExportService::printTimetable(School school, SchoolClass 
         std::move(fileName));
 }
 
-QCoro::Task<> TimetableExportService::printTeacherTimetable(QList<SchoolClass> classes,
+QCoro::Task<QString> TimetableExportService::printTeacherTimetable(QList<SchoolClass> classes,
                                                             School school, QList<Subject> subjects,
                                                             Teacher teacher,
                                                             QList<ClassTimetable> timetables)
@@ -95,7 +95,7 @@ QCoro::Task<> TimetableExportService::printTeacherTimetable(QList<SchoolClass> c
         std::move(fileName));
 }
 
-QCoro::Task<> TimetableExportService::printFullTimetable(QList<ClassTimetablePair> rows,
+QCoro::Task<QString> TimetableExportService::printFullTimetable(QList<ClassTimetablePair> rows,
                                                          School school, QList<Subject> subjects,
                                                          QList<Teacher> teachers)
 {
@@ -105,7 +105,7 @@ QCoro::Task<> TimetableExportService::printFullTimetable(QList<ClassTimetablePai
         std::move(fileName));
 }
 
-QCoro::Task<> TimetableExportService::_captureAndPrint(std::function<PrintedSheet()> makeView,
+QCoro::Task<QString> TimetableExportService::_captureAndPrint(std::function<PrintedSheet()> makeView,
                                                        QString fileName)
 {
     engine::Messenger *messenger = PlatformBinding::messenger();
@@ -123,9 +123,10 @@ QCoro::Task<> TimetableExportService::_captureAndPrint(std::function<PrintedShee
     if (document.isCanceled() || document.resultCount() == 0) {
         // A cancelled print ends as a cancelled dialog does; a failure is rethrown here.
         document.waitForFinished();
-        co_return;
+        co_return QString();
     }
-    co_await Printing::layoutPdf(messenger, document.result(), fileName);
+    const PrintOutcome printed = co_await Printing::layoutPdf(messenger, document.result(), fileName);
+    co_return printed.filePath;
 }
 
 QCoro::Task<ExportedWorkbook> TimetableExportService::exportToExcel(

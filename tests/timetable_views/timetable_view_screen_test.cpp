@@ -259,6 +259,35 @@ TEST_F(TimetableViewScreenTest, AFailedPrintReachesTheUncaughtErrorHandlerAndLea
     EXPECT_EQ(rowTexts(grid(), 1).at(1), QStringLiteral("Maths / Ada"));
 }
 
+TEST_F(TimetableViewScreenTest, AFailedPrintShowsItsReasonInRed)
+{
+    load(slot());
+    open();
+    record->failWith = QStringLiteral("print-failed: The printer could not start the job");
+
+    click(screen->findChild<QToolButton *>(QStringLiteral("printAction")));
+    SnackBar *message = exportMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Could not print the timetable: print-failed: The "
+                                              "printer could not start the job"));
+    EXPECT_EQ(message->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
+    QTRY_COMPARE_WITH_TIMEOUT(record->uncaught.size(), 1, 10000);
+}
+
+TEST_F(TimetableViewScreenTest, APrintToAFileSaysWhereTheFileWent)
+{
+    load(slot());
+    open();
+    record->printedFile = QStringLiteral("/home/ann/Hillside_7A.pdf");
+
+    click(screen->findChild<QToolButton *>(QStringLiteral("printAction")));
+    SnackBar *message = exportMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Saved Hillside_7A.pdf to /home/ann"));
+    EXPECT_NE(message->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
+    EXPECT_TRUE(record->uncaught.isEmpty());
+}
+
 TEST_F(TimetableViewScreenTest, AnExportSaysWhereTheFileIsAndOffersToOpenItsFolder)
 {
     load(slot());
