@@ -24,7 +24,7 @@ int main(int argc, char **argv)
     AppTheme::apply(app, QStringLiteral(BREVANTO_FONTS_DIR));
     const export_fixtures::SchoolData huge = export_fixtures::hugeSchool();
     auto printer = std::make_unique<PrintRecorder>();
-    QCoro::Task<> printing = TimetableExportService::printFullTimetable(
+    QCoro::Task<QString> printing = TimetableExportService::printFullTimetable(
         huge.pairs(), huge.school, huge.subjects, huge.teachers);
 
     // The progress dialog shows "Preparing the pages" while the view is laid out, then "Page n of
