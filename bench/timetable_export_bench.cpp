@@ -22,6 +22,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -62,36 +63,49 @@ template <typename Work> double longestUiBlock(Work &&work)
     return blocked / 1e6;
 }
 
+// The longest the UI thread waits for its events over `duration` with nothing else to do.
+double idleUiBlock(std::chrono::milliseconds duration)
+{
+    return longestUiBlock([duration] {
+        QEventLoop loop;
+        QTimer::singleShot(duration, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+}
+
 // What the machine's load alone costs the UI thread when it has nothing else to do, against
 // which the print's figure below is read.
 void BM_IdleWindowBaseline(benchmark::State &state)
 {
     double longest = 0.0;
-    for (auto _ : state) {
-        longest = std::max(longest, longestUiBlock([] {
-                               QEventLoop loop;
-                               QTimer::singleShot(2000, &loop, &QEventLoop::quit);
-                               loop.exec();
-                           }));
-    }
+    for (auto _ : state)
+        longest = std::max(longest, idleUiBlock(std::chrono::milliseconds(2000)));
     state.counters["max_ui_block_ms"] = longest;
 }
 BENCHMARK(BM_IdleWindowBaseline)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The whole print of 300 classes in a 33-day week through the service, its print dialog
-// answering at once: max_ui_block_ms is the longest the UI thread waited for its events.
+// answering at once: max_ui_block_ms is the longest the UI thread waited for its events, and
+// idle_ui_block_ms the longest beside an idle window just before each print, so that the
+// machine's load in this very run can be told from the print's own share.
 void BM_HugeSchoolPrintKeepsTheWindowResponsive(benchmark::State &state)
 {
     const export_fixtures::SchoolData data = export_fixtures::hugeSchool();
     PrintRecorder printer(kWindow);
     double longest = 0.0;
+    double idle = 0.0;
     for (auto _ : state) {
+        state.PauseTiming();
+        idle = std::max(idle, idleUiBlock(std::chrono::milliseconds(2000)));
+        state.ResumeTiming();
         longest = std::max(longest, longestUiBlock([&] {
                                awaitTask(TimetableExportService::printFullTimetable(
                                    data.pairs(), data.school, data.subjects, data.teachers));
                            }));
     }
     state.counters["max_ui_block_ms"] = longest;
+    state.counters["idle_ui_block_ms"] = idle;
+    state.counters["above_idle_ms"] = longest - idle;
 }
 BENCHMARK(BM_HugeSchoolPrintKeepsTheWindowResponsive)
     ->Unit(benchmark::kMillisecond)

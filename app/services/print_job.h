@@ -26,6 +26,11 @@ public:
     // in it and rethrown by its result.
     static QFuture<QByteArray> start(ViewMaker makeView, QSize windowSize, qreal pixelRatio);
 
+    // Cancels every document still being built and waits until their workers have stopped.
+    // Runs by itself while the application object is destroyed, before it takes the fonts that
+    // the workers lay out and paint with. Call it on the UI thread.
+    static void stopAll();
+
     // The file name a print of the school's view of `subject` (a class, a teacher) proposes:
     // named like the class's exported workbook, without the e-mail's part, as a PDF file.
     static QString fileName(const School &school, const QString &subject);

@@ -12,9 +12,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -50,16 +54,35 @@ struct EncodedPage
     QSize pixels;
 };
 
+// How much lower than the window's a page worker's priority is, in nice steps.
+constexpr int kWorkerNiceSteps = 5;
+
 // Pages are rendered here rather than on the global pool, whose threads may be the ones waiting
-// for them.
+// for them. One core is left for the window, which keeps drawing and answering while they work.
 QThreadPool &pagePool()
 {
     static QThreadPool *pool = [] {
         auto *created = new QThreadPool;
-        created->setMaxThreadCount(std::max(2, QThread::idealThreadCount()));
+        created->setMaxThreadCount(std::max(1, QThread::idealThreadCount() - 1));
         return created;
     }();
     return *pool;
+}
+
+// Puts the calling page worker below the window's thread, once per thread: the scheduler then
+// gives the window its time first. A nice value belongs to a thread on Linux, and Qt's own
+// thread priorities do not change it for ordinary threads.
+void lowerThisWorkersPriority()
+{
+    thread_local bool lowered = false;
+    if (lowered)
+        return;
+    lowered = true;
+    const auto thread = static_cast<id_t>(::gettid());
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, thread);
+    if (errno == 0)
+        ::setpriority(PRIO_PROCESS, thread, std::min(19, nice + kWorkerNiceSteps));
 }
 
 } // namespace
@@ -136,7 +159,7 @@ QList<PrintedDocument::Page> PrintedDocument::layOutPages(const CapturedView &ca
 }
 
 std::optional<QByteArray> PrintedDocument::pdf(const CapturedView &capture,
-                                               const Progress &progress)
+                                               const Progress &progress, const PrintStop &stop)
 {
     const QList<Page> pages = layOutPages(capture);
     if (pages.isEmpty())
@@ -146,10 +169,18 @@ std::optional<QByteArray> PrintedDocument::pdf(const CapturedView &capture,
     std::atomic<bool> cancelled{false};
     QList<int> indexes(total);
     std::iota(indexes.begin(), indexes.end(), 0);
+    const PrintStop stopped = [&] {
+        if (!cancelled.load() && stop && stop())
+            cancelled = true;
+        return cancelled.load();
+    };
     std::function<EncodedPage(int)> renderPage = [&](int index) {
-        if (cancelled.load())
+        lowerThisWorkersPriority();
+        if (stopped())
             return EncodedPage{};
-        const QImage image = capture.render(pages[index].sources);
+        const QImage image = capture.render(pages[index].sources, stopped);
+        if (stopped())
+            return EncodedPage{};
         EncodedPage page{jpeg(image), image.size()};
         if (progress && !progress(++done, total))
             cancelled = true;

@@ -43,8 +43,10 @@ public:
 
     // Told the number of pages rendered so far and in all, from any thread; false cancels.
     using Progress = std::function<bool(int done, int total)>;
-    // The PDF file's bytes, none when the progress cancelled it. The pages are rendered and
-    // encoded on worker threads. Throws std::runtime_error when a page cannot be encoded.
+    // The PDF file's bytes, none when the progress or `stop` cancelled it; `stop` is asked
+    // within each page as well. The pages are rendered and encoded on worker threads. Throws
+    // std::runtime_error when a page cannot be encoded.
     static std::optional<QByteArray> pdf(const CapturedView &capture,
-                                         const Progress &progress = {});
+                                         const Progress &progress = {},
+                                         const PrintStop &stop = {});
 };

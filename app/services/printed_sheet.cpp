@@ -68,7 +68,7 @@ QStringList PrintedSheet::texts() const
     return texts;
 }
 
-void PrintedSheet::layOut(int width, int floorPixelSize)
+void PrintedSheet::layOut(int width, int floorPixelSize, const PrintStop &stop)
 {
     m_width = width;
     m_breakLines.clear();
@@ -78,6 +78,8 @@ void PrintedSheet::layOut(int width, int floorPixelSize)
     for (size_t i = 0; i < m_blocks.size(); ++i) {
         Block &block = m_blocks[i];
         block.top = y;
+        if (stop && stop())
+            throw PrintStopped{};
         switch (block.kind) {
         case Block::Kind::Text:
             block.fitted = FittedText::fit(block.text, block.style, inner, floorPixelSize);
@@ -87,7 +89,7 @@ void PrintedSheet::layOut(int width, int floorPixelSize)
             block.height = block.space;
             break;
         case Block::Kind::Table: {
-            block.table->layOut(inner, floorPixelSize);
+            block.table->layOut(inner, floorPixelSize, stop);
             block.height = block.table->height();
             const bool last =
                 std::all_of(m_blocks.begin() + static_cast<qsizetype>(i) + 1, m_blocks.end(),
@@ -111,7 +113,8 @@ void PrintedSheet::layOut(int width, int floorPixelSize)
     std::sort(m_breakLines.begin(), m_breakLines.end());
 }
 
-void PrintedSheet::paint(QPainter &painter, PrintedFonts &fonts, const QRect &band) const
+void PrintedSheet::paint(QPainter &painter, PrintedFonts &fonts, const QRect &band,
+                         const PrintStop &stop) const
 {
     const int inner = std::max(1, m_width - 2 * m_padding);
     for (const Block &block : m_blocks) {
@@ -124,7 +127,7 @@ void PrintedSheet::paint(QPainter &painter, PrintedFonts &fonts, const QRect &ba
         } else {
             painter.save();
             painter.translate(area.topLeft());
-            block.table->paint(painter, fonts, band.translated(-area.topLeft()));
+            block.table->paint(painter, fonts, band.translated(-area.topLeft()), stop);
             painter.restore();
         }
     }

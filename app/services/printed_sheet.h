@@ -34,8 +34,8 @@ public:
     QStringList texts() const;
 
     // Lays everything out at `width`; no text is set smaller than floorPixelSize to make it fit
-    // unless it is smaller already.
-    void layOut(int width, int floorPixelSize);
+    // unless it is smaller already. Throws PrintStopped when `stop` says so.
+    void layOut(int width, int floorPixelSize, const PrintStop &stop = {});
     int width() const { return m_width; }
     // With the padding below the content.
     int height() const { return m_height; }
@@ -50,7 +50,8 @@ public:
 
     // Paints the part of the sheet within `band` (sheet coordinates) at the painter's origin
     // moved to the sheet's top left corner.
-    void paint(QPainter &painter, PrintedFonts &fonts, const QRect &band) const;
+    void paint(QPainter &painter, PrintedFonts &fonts, const QRect &band,
+               const PrintStop &stop = {}) const;
 
 private:
     struct Block;

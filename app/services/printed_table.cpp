@@ -86,7 +86,7 @@ int PrintedTable::fit(const PrintedLine &line, int textWidth, int floorPixelSize
     return index;
 }
 
-void PrintedTable::layOut(int width, int floorPixelSize)
+void PrintedTable::layOut(int width, int floorPixelSize, const PrintStop &stop)
 {
     m_width = width;
     m_fits.clear();
@@ -95,6 +95,8 @@ void PrintedTable::layOut(int width, int floorPixelSize)
     m_rowEdges = {0};
     int y = 0;
     for (Row &row : m_rows) {
+        if (stop && stop())
+            throw PrintStopped{};
         row.fits.clear();
         int height = 0;
         for (qsizetype column = 0; column < row.cells.size(); ++column) {
@@ -170,7 +172,8 @@ void PrintedTable::paintCell(QPainter &painter, PrintedFonts &fonts, const Row &
     }
 }
 
-void PrintedTable::paint(QPainter &painter, PrintedFonts &fonts, const QRect &band) const
+void PrintedTable::paint(QPainter &painter, PrintedFonts &fonts, const QRect &band,
+                         const PrintStop &stop) const
 {
     if (m_rowEdges.size() < 2)
         return;
@@ -185,6 +188,8 @@ void PrintedTable::paint(QPainter &painter, PrintedFonts &fonts, const QRect &ba
     const int right = m_columnEdges.last() - kRule;
     const int bottom = edges.last() - kRule;
     for (qsizetype r = first; r < last; ++r) {
+        if (stop && stop())
+            return;
         const Row &row = m_rows[r];
         const int top = edges[r];
         const int rowBottom = edges[r + 1];

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "print_stop.h"
 #include "printed_text.h"
 
 #include <QColor>
@@ -59,7 +60,8 @@ public:
 
     // Fits every text into its column at this width, no text set smaller than floorPixelSize
     // (unless it is smaller already). Painting and the edges below need a laid-out table.
-    void layOut(int width, int floorPixelSize);
+    // Throws PrintStopped when `stop` says so between rows.
+    void layOut(int width, int floorPixelSize, const PrintStop &stop = {});
     int width() const { return m_width; }
     int height() const { return m_rowEdges.isEmpty() ? 0 : m_rowEdges.last(); }
     // The top edge of every row and the bottom edge of the last.
@@ -73,8 +75,9 @@ public:
     const FittedText &fitted(int row, int column, int line) const;
 
     // Paints the rows that meet `band` (table coordinates). Safe on any thread once laid out,
-    // with fonts of the painting thread.
-    void paint(QPainter &painter, PrintedFonts &fonts, const QRect &band) const;
+    // with fonts of the painting thread. Leaves the rest unpainted once `stop` says so.
+    void paint(QPainter &painter, PrintedFonts &fonts, const QRect &band,
+               const PrintStop &stop = {}) const;
 
 private:
     struct Row

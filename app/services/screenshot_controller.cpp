@@ -5,13 +5,13 @@
 #include <cmath>
 
 CapturedView::CapturedView(PrintedSheet sheet, QSize windowSize, qreal pixelRatio,
-                           int floorPixelSize)
+                           int floorPixelSize, const PrintStop &stop)
     : m_sheet(std::move(sheet)), m_windowSize(windowSize), m_pixelRatio(pixelRatio)
 {
-    m_sheet.layOut(windowSize.width(), floorPixelSize);
+    m_sheet.layOut(windowSize.width(), floorPixelSize, stop);
 }
 
-QImage CapturedView::render(const QList<QRect> &bands) const
+QImage CapturedView::render(const QList<QRect> &bands, const PrintStop &stop) const
 {
     int height = 0;
     for (const QRect &band : bands)
@@ -29,7 +29,7 @@ QImage CapturedView::render(const QList<QRect> &bands) const
         painter.save();
         painter.setClipRect(QRect(0, y, band.width(), band.height()));
         painter.translate(-band.left(), y - band.top());
-        m_sheet.paint(painter, fonts, band);
+        m_sheet.paint(painter, fonts, band, stop);
         painter.restore();
         y += band.height();
     }

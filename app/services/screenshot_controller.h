@@ -13,8 +13,10 @@
 class CapturedView
 {
 public:
-    // floorPixelSize: the smallest size a text may be set at to fit its place.
-    CapturedView(PrintedSheet sheet, QSize windowSize, qreal pixelRatio, int floorPixelSize);
+    // floorPixelSize: the smallest size a text may be set at to fit its place. Throws
+    // PrintStopped when `stop` says so while the sheet is laid out.
+    CapturedView(PrintedSheet sheet, QSize windowSize, qreal pixelRatio, int floorPixelSize,
+                 const PrintStop &stop = {});
 
     // In logical pixels: the window's width and the content's height.
     QSize logicalSize() const { return {m_sheet.width(), m_sheet.height()}; }
@@ -29,8 +31,8 @@ public:
     const PrintedSheet &sheet() const { return m_sheet; }
 
     // The bands' pixels (logical rectangles within logicalSize), one below the other, at the
-    // pixel ratio.
-    QImage render(const QList<QRect> &bands) const;
+    // pixel ratio; partly painted when `stop` said so meanwhile.
+    QImage render(const QList<QRect> &bands, const PrintStop &stop = {}) const;
     QImage render() const { return render({QRect(QPoint(0, 0), logicalSize())}); }
 
 private:

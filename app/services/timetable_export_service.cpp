@@ -8,6 +8,7 @@
 #include "timetable_workbook.h"
 
 #include <platform_binding.h>
+#include <user_file_name.h>
 #include <platform_exception.h>
 #include <printing.h>
 #include <share.h>
@@ -36,7 +37,8 @@ QString writeWorkbook(const School &school, const SchoolClass &schoolClass,
     const QByteArray bytes =
         TimetableWorkbook::build(school, schoolClass, lookups, timetable, folder);
     const QString name = TimetableWorkbook::fileName(
-        TimetableExportService::buildFileName(email, school.name), schoolClass.name);
+        TimetableExportService::buildFileName(email, school.name), schoolClass.name,
+        UserFileName::nameLimitInBytes(folder));
     ExportFolder::writeFile(folder, name, bytes);
     return folder + QLatin1Char('/') + name;
 }
@@ -63,7 +65,7 @@ QString fullTimetableName()
 
 // The print operations are plain functions that hand the coroutine its work: GCC 12 miscompiles
 // lambdas that copy a coroutine's parameters.
-QCoro::Task<> TimetableExportService::printTimetable(School school, SchoolClass schoolClass,
+QCoro::Task<QString> TimetableExportService::printTimetable(School school, SchoolClass schoolClass,
                                                      QList<Subject> subjects,
                                                      QList<Teacher> teachers,
                                                      ClassTimetable timetable)
@@ -77,7 +79,7 @@ QCoro::Task<> TimetableExportService::printTimetable(School school, SchoolClass 
         std::move(fileName));
 }
 
-QCoro::Task<> TimetableExportService::printTeacherTimetable(QList<SchoolClass> classes,
+QCoro::Task<QString> TimetableExportService::printTeacherTimetable(QList<SchoolClass> classes,
                                                             School school, QList<Subject> subjects,
                                                             Teacher teacher,
                                                             QList<ClassTimetable> timetables)
@@ -93,7 +95,7 @@ QCoro::Task<> TimetableExportService::printTeacherTimetable(QList<SchoolClass> c
         std::move(fileName));
 }
 
-QCoro::Task<> TimetableExportService::printFullTimetable(QList<ClassTimetablePair> rows,
+QCoro::Task<QString> TimetableExportService::printFullTimetable(QList<ClassTimetablePair> rows,
                                                          School school, QList<Subject> subjects,
                                                          QList<Teacher> teachers)
 {
@@ -103,7 +105,7 @@ QCoro::Task<> TimetableExportService::printFullTimetable(QList<ClassTimetablePai
         std::move(fileName));
 }
 
-QCoro::Task<> TimetableExportService::_captureAndPrint(std::function<PrintedSheet()> makeView,
+QCoro::Task<QString> TimetableExportService::_captureAndPrint(std::function<PrintedSheet()> makeView,
                                                        QString fileName)
 {
     engine::Messenger *messenger = PlatformBinding::messenger();
@@ -121,9 +123,10 @@ QCoro::Task<> TimetableExportService::_captureAndPrint(std::function<PrintedShee
     if (document.isCanceled() || document.resultCount() == 0) {
         // A cancelled print ends as a cancelled dialog does; a failure is rethrown here.
         document.waitForFinished();
-        co_return;
+        co_return QString();
     }
-    co_await Printing::layoutPdf(messenger, document.result(), fileName);
+    const PrintOutcome printed = co_await Printing::layoutPdf(messenger, document.result(), fileName);
+    co_return printed.filePath;
 }
 
 QCoro::Task<ExportedWorkbook> TimetableExportService::exportToExcel(

@@ -32,7 +32,8 @@ struct ExportedWorkbook
 //
 // Each operation completes once the print dialog or the share has been answered, and ends with
 // the error of whatever failed (capture, PDF, workbook writer, exports folder, plug-in); it
-// shows no message.
+// shows no message. A print answers the file it was printed to, or the empty text when it went
+// to a printer or was cancelled.
 // A view taller than one A4 landscape page at full width continues on further pages, cut
 // between table rows. A print's pages are built off the UI thread; while that takes a while, a
 // progress dialog over the window counts them and can cancel the print, which then completes
@@ -42,13 +43,13 @@ class TimetableExportService
 public:
     TimetableExportService() = delete;
 
-    static QCoro::Task<> printTimetable(School school, SchoolClass schoolClass,
+    static QCoro::Task<QString> printTimetable(School school, SchoolClass schoolClass,
                                         QList<Subject> subjects, QList<Teacher> teachers,
                                         ClassTimetable timetable);
-    static QCoro::Task<> printTeacherTimetable(QList<SchoolClass> classes, School school,
+    static QCoro::Task<QString> printTeacherTimetable(QList<SchoolClass> classes, School school,
                                                QList<Subject> subjects, Teacher teacher,
                                                QList<ClassTimetable> timetables);
-    static QCoro::Task<> printFullTimetable(QList<ClassTimetablePair> rows, School school,
+    static QCoro::Task<QString> printFullTimetable(QList<ClassTimetablePair> rows, School school,
                                             QList<Subject> subjects, QList<Teacher> teachers);
 
     // Writes the class's week as a one-sheet workbook into the private exports folder (see
@@ -64,5 +65,5 @@ public:
 private:
     // Makes the view on a worker thread, captures it and hands the document to the print
     // dialog, which proposes `fileName` for printing to a file.
-    static QCoro::Task<> _captureAndPrint(std::function<PrintedSheet()> makeView, QString fileName);
+    static QCoro::Task<QString> _captureAndPrint(std::function<PrintedSheet()> makeView, QString fileName);
 };

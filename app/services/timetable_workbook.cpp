@@ -1,5 +1,7 @@
 #include "timetable_workbook.h"
 
+#include "export_file_name.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTextBoundaryFinder>
@@ -147,10 +149,10 @@ QString TimetableWorkbook::sheetName(const QString &className)
     return name.isEmpty() ? QStringLiteral("Sheet1") : name;
 }
 
-QString TimetableWorkbook::fileName(const QString &prefix, const QString &className)
+QString TimetableWorkbook::fileName(const QString &prefix, const QString &className,
+                                   qsizetype limitInBytes)
 {
-    return prefix + QLatin1Char('_') + replaced(className, QStringLiteral(" \\/:*?\"<>|")) +
-           QStringLiteral(".xlsx");
+    return exportFileName(prefix, className, QStringLiteral(".xlsx"), limitInBytes);
 }
 
 QByteArray TimetableWorkbook::build(const School &school, const SchoolClass &schoolClass,

@@ -34,16 +34,19 @@ public:
     // emoji (a lone surrogate) or a non-character becomes U+FFFD.
     static QString plainText(const QString &text);
 
-    // The exported file's name: buildFileName's prefix, "_", the class's name with spaces and the
-    // characters a Windows file name cannot hold replaced by "_", then ".xlsx".
-    static QString fileName(const QString &prefix, const QString &className);
+    // The exported file's name: buildFileName's prefix, "_", the class's name with spaces, control
+    // characters and the characters a Windows file name cannot hold replaced by "_", then
+    // ".xlsx"; a long one cut to fit limitInBytes (see exportFileName).
+    static QString fileName(const QString &prefix, const QString &className,
+                            qsizetype limitInBytes);
 
     static QString mimeType()
     {
         return QStringLiteral("application/vnd.openxmlformats-officedocument.spreadsheetml.sheet");
     }
+    // Plain text, as the workbook's own texts are.
     static QString shareSubject(const QString &className)
     {
-        return className + QStringLiteral(" Timetable");
+        return plainText(className) + QStringLiteral(" Timetable");
     }
 };

@@ -1,6 +1,7 @@
 #include "pdf_page_printer.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QPdfDocument>
@@ -30,6 +31,23 @@ struct LoadedPdf
         return document.status() == QPdfDocument::Status::Ready && document.pageCount() > 0;
     }
 };
+
+// Why a job could not start: for a print to a file, why that file cannot be written.
+QString startFailure(const QPrinter &printer)
+{
+    const QString file = printer.outputFileName();
+    if (file.isEmpty())
+        return QStringLiteral("The printer could not start the job");
+    QFile probe(file);
+    const bool existed = probe.exists();
+    if (!probe.open(QIODevice::WriteOnly | QIODevice::Append))
+        return QStringLiteral("Could not write ") + file + QStringLiteral(": ") +
+               probe.errorString();
+    probe.close();
+    if (!existed)
+        probe.remove();
+    return QStringLiteral("Could not write ") + file;
+}
 
 } // namespace
 
@@ -63,7 +81,7 @@ PdfPagePrinter::Outcome PdfPagePrinter::print(const QByteArray &document, QPrint
         printer.setResolution(kMaxResolution);
     QPainter painter;
     if (!painter.begin(&printer)) {
-        error = QStringLiteral("The printer could not start the job");
+        error = startFailure(printer);
         return Outcome::Failed;
     }
     const QRectF paper = printer.pageLayout().paintRectPixels(printer.resolution());

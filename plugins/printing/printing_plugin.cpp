@@ -92,6 +92,8 @@ void printAccepted(QWidget *window, std::shared_ptr<QPrinter> printer,
         });
         if (outcome == PdfPagePrinter::Outcome::Failed)
             answer->error(QStringLiteral("print-failed"), error);
+        else if (outcome == PdfPagePrinter::Outcome::Printed && !printer->outputFileName().isEmpty())
+            answer->success(printer->outputFileName());
         else
             answer->success(outcome == PdfPagePrinter::Outcome::Printed);
     });

@@ -13,8 +13,8 @@
 
 // Printing on the channel "brevanto/printing":
 //   "layoutPdf" {document: PDF bytes, name?: job name (default "Document"),
-//                format?: {width, height} in points (default A4)} → true when printed, false when
-//                the dialog was cancelled.
+//                format?: {width, height} in points (default A4)} → true when printed (the
+//                file's path when printed to a file), false when the dialog was cancelled.
 // Shows the system print dialog (the CUPS printers and printing to a file, proposing the job's
 // name as the file's) and prints the document's pages rendered at the printer's resolution, at
 // most 300 dpi, each fitted to the paper. The dialog does not block the UI thread; the pages are

@@ -7,6 +7,8 @@
 #include <teacher.h>
 #include <timetable.h>
 
+#include <long_name.h>
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -102,6 +104,28 @@ inline SchoolData smallSchool()
 inline SchoolData largeSchool()
 {
     return school(60, 6, 10, 5);
+}
+
+// A school's and a class's name that a file name made from them must cope with.
+struct AwkwardNames
+{
+    const char *name;
+    QString schoolName;
+    QString className;
+};
+
+inline QList<AwkwardNames> awkwardNames()
+{
+    QString emoji;
+    for (int i = 0; i < 70; ++i)
+        emoji += QString::fromUtf8("\xF0\x9F\x98\x80");
+    return {
+        {"250-character class", QStringLiteral("Hillside"), longName(QStringLiteral("Class")).left(250)},
+        {"class of 70 emoji", QStringLiteral("Hillside"), emoji},
+        {"300-character school", longName(QStringLiteral("School")), QStringLiteral("7A")},
+        {"control characters", QStringLiteral("Hill\tside"),
+         QString::fromUtf8("7A\n\x01\x1b[31mred\x7f")},
+    };
 }
 
 // The most a school may hold: 300 classes in a week of 33 days of eight periods.

@@ -75,7 +75,7 @@ int main(int argc, char **argv)
     window.show();
     PlatformBinding::bind(&printer.messenger(), &window);
     const SchoolData huge = export_fixtures::hugeSchool();
-    QCoro::Task<> printing = TimetableExportService::printFullTimetable(
+    QCoro::Task<QString> printing = TimetableExportService::printFullTimetable(
         huge.pairs(), huge.school, huge.subjects, huge.teachers);
     const auto pageShown = [&window] {
         const auto *label = window.findChild<QLabel *>(QStringLiteral("printProgressText"));

@@ -3,6 +3,8 @@
 #include "poppler.h"
 #include "print_recorder.h"
 
+#include <long_name.h>
+
 #include <printed_document.h>
 #include <printed_sheet.h>
 #include <printed_views.h>
@@ -12,7 +14,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QImage>
+#include <QMutex>
+#include <QSet>
+#include <QThread>
+
+#include <algorithm>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -292,4 +303,51 @@ TEST_F(TimetablePrintTest, EachPrintProposesAFileNamedAfterItsView)
                                QStringLiteral("St__Mary_s_High_Full_Timetable.pdf")};
     for (qsizetype i = 0; i < expected.size(); ++i)
         EXPECT_EQ(printer.requests[i].value(QStringLiteral("name")).toString(), expected[i]);
+}
+
+TEST_F(TimetablePrintTest, APrintOfAnyNameProposesAFileNameThatCanBeWritten)
+{
+    for (const export_fixtures::AwkwardNames &c : export_fixtures::awkwardNames()) {
+        SchoolData data = export_fixtures::school(1, 5, 2, 1);
+        data.school.name = c.schoolName;
+        data.classes[0].name = c.className;
+        awaitTask(TimetableExportService::printTimetable(data.school, data.classes[0], data.subjects,
+                                                         data.teachers, data.timetables[0]));
+        const QString proposed = printer.requests.last().value(QStringLiteral("name")).toString();
+        EXPECT_LE(QFile::encodeName(proposed).size(), 255) << c.name;
+        EXPECT_EQ(QString::fromUtf8(QFile::encodeName(proposed)), proposed) << c.name;
+        EXPECT_TRUE(proposed.endsWith(QStringLiteral(".pdf"))) << c.name;
+        EXPECT_FALSE(std::any_of(proposed.begin(), proposed.end(), [](QChar ch) {
+            return ch.unicode() < 0x20 || ch.unicode() == 0x7f;
+        })) << c.name;
+    }
+}
+
+TEST_F(TimetablePrintTest, PagesAreRenderedBelowTheWindowsPriorityLeavingACoreForIt)
+{
+    const SchoolData data = export_fixtures::largeSchool();
+    const CapturedView view(
+        PrintedViews::fullView(data.pairs(), data.school,
+                               TimetableLookups(data.subjects, data.teachers)),
+        QSize(1280, 720), 2.0, PrintedDocument::smallestTextPixels(1280));
+    const int windowNice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()));
+    QMutex mutex;
+    QSet<pid_t> workers;
+    QList<int> niceValues;
+    const std::optional<QByteArray> pdf = PrintedDocument::pdf(view, [&](int, int) {
+        const pid_t thread = ::gettid();
+        const int nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(thread));
+        const QMutexLocker lock(&mutex);
+        workers.insert(thread);
+        niceValues.append(nice);
+        return true;
+    });
+    ASSERT_TRUE(pdf.has_value());
+    ASSERT_FALSE(niceValues.isEmpty());
+    for (int nice : niceValues)
+        EXPECT_GT(nice, windowNice);
+    EXPECT_FALSE(workers.contains(::gettid()));
+    EXPECT_LE(workers.size(), std::max(1, QThread::idealThreadCount() - 1));
+    // The window's own thread keeps its priority.
+    EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), windowNice);
 }

@@ -2,12 +2,15 @@
 #include "export_fixtures.h"
 #include "print_recorder.h"
 
+#include <long_name.h>
+
 #include <platform_exception.h>
 #include <timetable_export_service.h>
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,6 +18,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <csignal>
 #include <stdexcept>
 
@@ -591,4 +595,71 @@ TEST_F(TimetableWorkbookTest, TellsWhetherTheDesktopCouldTakeTheFile)
     exported = awaitTask(exportWorkbook());
     EXPECT_EQ(exported.path, path);
     EXPECT_FALSE(exported.shared);
+}
+
+namespace {
+
+// The name's bytes as the file system takes them.
+qsizetype bytesOf(const QString &name)
+{
+    return QFile::encodeName(name).size();
+}
+
+bool holdsControlCharacters(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7f; });
+}
+
+} // namespace
+
+TEST_F(TimetableWorkbookTest, AnyClassOrSchoolNameGivesAFileThatCanBeWrittenAndShared)
+{
+    for (const export_fixtures::AwkwardNames &c : export_fixtures::awkwardNames()) {
+        SchoolData data = export_fixtures::smallSchool();
+        data.school.name = c.schoolName;
+        data.classes[0].name = c.className;
+        ExportedWorkbook exported;
+        try {
+            exported = awaitTask(TimetableExportService::exportToExcel(
+                data.school, data.classes[0], data.subjects, data.teachers, data.timetables[0],
+                QStringLiteral("ann@example.org")));
+        } catch (const std::exception &error) {
+            ADD_FAILURE() << c.name << ": " << error.what();
+            continue;
+        }
+        const QString name = QFileInfo(exported.path).fileName();
+        EXPECT_EQ(QFileInfo(exported.path).absolutePath(), exportsFolder()) << c.name;
+        EXPECT_TRUE(QFileInfo::exists(exported.path)) << c.name;
+        EXPECT_LE(bytesOf(name), 255) << c.name;
+        EXPECT_TRUE(name.startsWith(QStringLiteral("ann_"))) << c.name;
+        EXPECT_TRUE(name.endsWith(QStringLiteral(".xlsx"))) << c.name;
+        // Cut where a character ends: no half of an emoji is left.
+        EXPECT_EQ(QString::fromUtf8(QFile::encodeName(name)), name) << c.name;
+        EXPECT_FALSE(holdsControlCharacters(name)) << c.name;
+        const QString subject = recorder.shares.last().value(QStringLiteral("subject")).toString();
+        EXPECT_FALSE(holdsControlCharacters(subject)) << c.name;
+        EXPECT_TRUE(subject.endsWith(QStringLiteral(" Timetable"))) << c.name;
+    }
+}
+
+TEST_F(TimetableWorkbookTest, TwoLongClassNamesKeepTwoFilesAndAClassExportedAgainReplacesItsOwn)
+{
+    const QString start = longName(QStringLiteral("Class")).left(249);
+    SchoolData data = export_fixtures::school(2, 5, 6, 1);
+    data.classes[0].name = start + QStringLiteral("A");
+    data.classes[1].name = start + QStringLiteral("B");
+    const auto exportClass = [&](int index) {
+        return awaitTask(TimetableExportService::exportToExcel(
+                             data.school, data.classes[index], data.subjects, data.teachers,
+                             data.timetables[index], QStringLiteral("ann@example.org")))
+            .path;
+    };
+    const QString first = exportClass(0);
+    const QString second = exportClass(1);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(QFileInfo::exists(first));
+    EXPECT_TRUE(QFileInfo::exists(second));
+    EXPECT_EQ(exportClass(0), first);
+    EXPECT_EQ(QDir(exportsFolder()).entryList(QDir::Files).size(), 2);
 }

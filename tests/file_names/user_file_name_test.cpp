@@ -159,3 +159,26 @@ TEST(UserFileNameTest, LimitOfAFolderNotMadeYetIsTheCommonOne)
 }
 
 } // namespace
+
+TEST(UserFileNameTest, DistinctlyFittedNamesOfTwoLongTextsDifferAndStayTheSame)
+{
+    const QString start = longName(QStringLiteral("Class")).left(290);
+    const QString first = UserFileName::distinctlyFitted(start + QStringLiteral("A"), kSuffix, 255);
+    const QString second = UserFileName::distinctlyFitted(start + QStringLiteral("B"), kSuffix, 255);
+    EXPECT_NE(first, second);
+    for (const QString &name : {first, second}) {
+        EXPECT_LE(bytesOf(name), 255);
+        EXPECT_TRUE(name.endsWith(kSuffix));
+        EXPECT_TRUE(name.startsWith(start.left(200)));
+    }
+    // The same text gives the same name, so that a file made again replaces its earlier one.
+    EXPECT_EQ(UserFileName::distinctlyFitted(start + QStringLiteral("A"), kSuffix, 255), first);
+    // A name that fits is kept whole.
+    EXPECT_EQ(UserFileName::distinctlyFitted(QStringLiteral("7A"), kSuffix, 255),
+              QStringLiteral("7A.xlsx"));
+    // Emoji are cut where one ends.
+    const QString emoji = repeated(QStringLiteral("\U0001F4DA"), 70);
+    const QString fittedEmoji = UserFileName::distinctlyFitted(emoji, kSuffix, 255);
+    EXPECT_LE(bytesOf(fittedEmoji), 255);
+    EXPECT_EQ(QString::fromUtf8(QFile::encodeName(fittedEmoji)), fittedEmoji);
+}

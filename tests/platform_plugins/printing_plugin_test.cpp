@@ -112,7 +112,10 @@ TEST_F(PrintingPluginTest, PrintsEveryPageToAFileChosenInTheDialog)
     fileName->setText(output);
     dialog->accept();
 
-    EXPECT_TRUE(awaitTask(std::move(printed)));
+    // The answer says where the file went.
+    const PrintOutcome outcome = awaitTask(std::move(printed));
+    EXPECT_TRUE(outcome.printed);
+    EXPECT_EQ(outcome.filePath, output);
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray pdf = file.readAll();
@@ -141,7 +144,7 @@ TEST_F(PrintingPluginTest, PrintingToAFileProposesTheJobsNameAndPrintsAtMost300D
     EXPECT_TRUE(fileName->text().endsWith(QStringLiteral("/Riverside_School_Grade_7A.pdf")))
         << fileName->text().toStdString();
     printToFile(*dialog, output);
-    EXPECT_TRUE(awaitTask(std::move(printed)));
+    EXPECT_TRUE(awaitTask(std::move(printed)).printed);
 
     QFile file(output);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -173,7 +176,7 @@ TEST_F(PrintingPluginTest, ALongPrintCountsItsPagesAndCanBeCancelled)
     ASSERT_NE(cancel, nullptr);
     EXPECT_EQ(cancel->text(), QStringLiteral("Cancel"));
     QTest::mouseClick(cancel, Qt::LeftButton);
-    EXPECT_FALSE(awaitTask(std::move(printed)));
+    EXPECT_FALSE(awaitTask(std::move(printed)).printed);
     ASSERT_TRUE(QTest::qWaitFor([&] { return shownProgressDialog() == nullptr; }, 10000));
 }
 
@@ -184,7 +187,7 @@ TEST_F(PrintingPluginTest, CancellingTheDialogAnswersNotPrinted)
     ASSERT_TRUE(QTest::qWaitFor([] { return shownPrintDialog() != nullptr; }, 5000));
     EXPECT_EQ(shownPrintDialog()->printer()->docName(), QStringLiteral("Timetable"));
     shownPrintDialog()->reject();
-    EXPECT_FALSE(awaitTask(std::move(printed)));
+    EXPECT_FALSE(awaitTask(std::move(printed)).printed);
 }
 
 TEST_F(PrintingPluginTest, AnswersBadArgumentsWithAnErrorCode)

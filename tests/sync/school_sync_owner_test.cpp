@@ -28,7 +28,7 @@ class HeldEditTest : public SyncFixture, public ::testing::WithParamInterface<He
 // cloud version changed meanwhile, is kept beside it and said so.
 TEST_P(HeldEditTest, ComesBackAndGoesUpWhenItsUserSignsInAgain)
 {
-    const OtherUser b = otherUser();
+    const OtherUser b = signUpAnotherUser();
     const TimetableSlot x = slotNamed(QStringLiteral("X"), 30);
     seedCloud({x});
     FirestoreRelay relay(stack.messenger());
@@ -123,7 +123,7 @@ class SignedOutSlotTest : public SyncFixture, public ::testing::WithParamInterfa
 // after a restart.
 TEST_P(SignedOutSlotTest, SyncedSlotOfOneUserIsNeverShownToOrSentIntoAnotherUsersAccount)
 {
-    const OtherUser b = otherUser();
+    const OtherUser b = signUpAnotherUser();
     const TimetableSlot x = slotNamed(QStringLiteral("X"), 30);
     const TimetableSlot y = slotNamed(QStringLiteral("Y"), 60);
     seedCloud({x});

@@ -181,14 +181,15 @@ namespace {
 TEST(TimetablePrintingTest, TheAppsPrintingIsTheExportService)
 {
     const TimetablePrinting printing = TimetablePrinting::service();
-    using ClassOperation =
-        QCoro::Task<> (*)(School, SchoolClass, QList<Subject>, QList<Teacher>, ClassTimetable);
+    using ClassOperation = QCoro::Task<QString> (*)(School, SchoolClass, QList<Subject>,
+                                                    QList<Teacher>, ClassTimetable);
     using ExportOperation = QCoro::Task<ExportedWorkbook> (*)(School, SchoolClass, QList<Subject>, QList<Teacher>,
                                               ClassTimetable, QString);
-    using TeacherOperation = QCoro::Task<> (*)(QList<SchoolClass>, School, QList<Subject>, Teacher,
-                                               QList<ClassTimetable>);
+    using TeacherOperation = QCoro::Task<QString> (*)(QList<SchoolClass>, School,
+                                                      QList<Subject>, Teacher,
+                                                      QList<ClassTimetable>);
     using FullOperation =
-        QCoro::Task<> (*)(QList<ClassTimetablePair>, School, QList<Subject>, QList<Teacher>);
+        QCoro::Task<QString> (*)(QList<ClassTimetablePair>, School, QList<Subject>, QList<Teacher>);
     ASSERT_NE(printing.printTimetable.target<ClassOperation>(), nullptr);
     EXPECT_EQ(*printing.printTimetable.target<ClassOperation>(),
               &TimetableExportService::printTimetable);

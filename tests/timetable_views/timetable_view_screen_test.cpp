@@ -259,6 +259,35 @@ TEST_F(TimetableViewScreenTest, AFailedPrintReachesTheUncaughtErrorHandlerAndLea
     EXPECT_EQ(rowTexts(grid(), 1).at(1), QStringLiteral("Maths / Ada"));
 }
 
+TEST_F(TimetableViewScreenTest, AFailedPrintShowsItsReasonInRed)
+{
+    load(slot());
+    open();
+    record->failWith = QStringLiteral("print-failed: The printer could not start the job");
+
+    click(screen->findChild<QToolButton *>(QStringLiteral("printAction")));
+    SnackBar *message = exportMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Could not print the timetable: print-failed: The "
+                                              "printer could not start the job"));
+    EXPECT_EQ(message->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
+    QTRY_COMPARE_WITH_TIMEOUT(record->uncaught.size(), 1, 10000);
+}
+
+TEST_F(TimetableViewScreenTest, APrintToAFileSaysWhereTheFileWent)
+{
+    load(slot());
+    open();
+    record->printedFile = QStringLiteral("/home/ann/Hillside_7A.pdf");
+
+    click(screen->findChild<QToolButton *>(QStringLiteral("printAction")));
+    SnackBar *message = exportMessage();
+    ASSERT_NE(message, nullptr);
+    EXPECT_EQ(message->text(), QStringLiteral("Saved Hillside_7A.pdf to /home/ann"));
+    EXPECT_NE(message->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
+    EXPECT_TRUE(record->uncaught.isEmpty());
+}
+
 TEST_F(TimetableViewScreenTest, AnExportSaysWhereTheFileIsAndOffersToOpenItsFolder)
 {
     load(slot());
@@ -288,6 +317,7 @@ TEST_F(TimetableViewScreenTest, WithoutASharingServiceTheUserChoosesWhereToSave)
     const OwnHome ownHome(home.path());
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     ASSERT_EQ(documents, home.filePath(QStringLiteral("Documents")));
+    ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("exports")));
     ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("kept")));
     const QString exported = home.filePath(QStringLiteral("exports/ann_Hillside_7A.xlsx"));
@@ -332,6 +362,46 @@ TEST_F(TimetableViewScreenTest, WithoutASharingServiceTheUserChoosesWhereToSave)
     ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
     EXPECT_EQ(copy.readAll(), QByteArray("workbook bytes"));
     EXPECT_TRUE(record->uncaught.isEmpty());
+}
+
+TEST_F(TimetableViewScreenTest, TheSaveDialogIsOfferedInDocumentsOrAtHomeWhereThereIsNone)
+{
+    load(slot());
+    open();
+    const struct
+    {
+        const char *name;
+        bool documents;
+        QString folder;
+    } cases[] = {
+        {"with a Documents folder", true, QStringLiteral("/Documents")},
+        // Never the folder the program was started from.
+        {"without one", false, QString()},
+    };
+    for (const auto &c : cases) {
+        QTemporaryDir home;
+        const OwnHome ownHome(home.path());
+        if (c.documents) {
+            ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("Documents")));
+        }
+        ASSERT_TRUE(QDir(home.path()).mkpath(QStringLiteral("exports")));
+        const QString exported = home.filePath(QStringLiteral("exports/ann_Hillside_7A.xlsx"));
+        QFile file(exported);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.close();
+        record->exported = ExportedWorkbook{exported, false};
+        record->chosenSavePath.clear();
+        record->suggestedSavePaths.clear();
+
+        click(screen->findChild<QToolButton *>(QStringLiteral("exportAction")));
+        SnackBar *message = exportMessage();
+        ASSERT_NE(message, nullptr) << c.name;
+        EXPECT_EQ(record->suggestedSavePaths,
+                  QStringList{home.path() + c.folder + QStringLiteral("/ann_Hillside_7A.xlsx")})
+            << c.name;
+        message->dismiss();
+        QTRY_VERIFY_WITH_TIMEOUT(SnackBar::current(screen.get()) == nullptr, 10000);
+    }
 }
 
 TEST_F(TimetableViewScreenTest, AFailedExportShowsItsReasonInRedAndReachesTheErrorHandler)

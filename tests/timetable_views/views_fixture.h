@@ -63,6 +63,8 @@ struct PrintRecord
     ExportedWorkbook exported{QStringLiteral("/home/ann/.cache/brevanto/exports/ann_7A.xlsx"),
                               true};
     QString chosenSavePath;
+    // Where a print says it was printed to: the empty text for a printer.
+    QString printedFile;
     QStringList suggestedSavePaths;
     QStringList openedFolders;
 };
@@ -70,10 +72,11 @@ struct PrintRecord
 // The print seam over a record instead of the print dialog and the share.
 inline TimetablePrinting recordingPrinting(std::shared_ptr<PrintRecord> record)
 {
-    const auto finish = [](std::shared_ptr<PrintRecord> r) -> QCoro::Task<> {
+    const auto finish = [](std::shared_ptr<PrintRecord> r) -> QCoro::Task<QString> {
         if (!r->failWith.isEmpty())
             throw std::runtime_error(r->failWith.toStdString());
-        co_return;
+        QString printedFile = r->printedFile;
+        co_return printedFile;
     };
     const auto exported = [](std::shared_ptr<PrintRecord> r) -> QCoro::Task<ExportedWorkbook> {
         if (!r->failWith.isEmpty())

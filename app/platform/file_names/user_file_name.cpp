@@ -1,5 +1,6 @@
 #include "user_file_name.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -83,6 +84,17 @@ QString fitted(const QString &stem, const QString &suffix, qsizetype limitInByte
     if (bytesOf(whole) <= limitInBytes)
         return whole;
     return cutAtCharacterEnd(stem, limitInBytes - bytesOf(suffix)) + suffix;
+}
+
+QString distinctlyFitted(const QString &stem, const QString &suffix, qsizetype limitInBytes)
+{
+    const QString whole = stem + suffix;
+    if (bytesOf(whole) <= limitInBytes)
+        return whole;
+    const QByteArray digest =
+        QCryptographicHash::hash(stem.toUtf8(), QCryptographicHash::Sha1).toHex().left(8);
+    const QString mark = QLatin1Char('~') + QString::fromLatin1(digest);
+    return cutAtCharacterEnd(stem, limitInBytes - bytesOf(mark + suffix)) + mark + suffix;
 }
 
 QString unique(const QString &folder, const QString &stem, const QString &suffix)

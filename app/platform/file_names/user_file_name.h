@@ -21,6 +21,11 @@ qsizetype nameLimitInBytes(const QString &folder);
 // inside. `suffix` (such as ".pdf") is kept whole.
 QString fitted(const QString &stem, const QString &suffix, qsizetype limitInBytes);
 
+// Like fitted(), but two different stems never give one name: a stem that has to be cut keeps,
+// just before `suffix`, a short mark made from the whole stem ("~" and eight hexadecimal digits).
+// The same stem always gives the same name, so a file written again replaces its earlier one.
+QString distinctlyFitted(const QString &stem, const QString &suffix, qsizetype limitInBytes);
+
 // A name for a new file in `folder`: `stem` + `suffix` fitted to the folder's limit, or, when
 // a file of that name is there, the first free of `stem` + " 2" + `suffix`, " 3", ... (each
 // fitted). Control characters in `stem` become "_".

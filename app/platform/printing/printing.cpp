@@ -26,11 +26,19 @@ QVariantMap layoutPdfArguments(const QByteArray &document, const QString &name, 
              QVariantMap{{QStringLiteral("width"), format.width()}, {QStringLiteral("height"), format.height()}}}};
 }
 
+// The plug-in answers a print to a file with the file's path.
+PrintOutcome outcome(const QVariant &answer)
+{
+    if (answer.typeId() == QMetaType::QString)
+        return PrintOutcome{true, answer.toString()};
+    return PrintOutcome{answer.toBool(), QString()};
+}
+
 } // namespace
 
-QCoro::Task<bool> Printing::layoutPdf(engine::Messenger *messenger, QByteArray document, QString name, QSizeF format)
+QCoro::Task<PrintOutcome> Printing::layoutPdf(engine::Messenger *messenger, QByteArray document, QString name, QSizeF format)
 {
     engine::MethodChannel channel = printingChannel(messenger);
     const QVariant answer = co_await callMethod(channel, layoutPdfMethod(), layoutPdfArguments(document, name, format));
-    co_return answer.toBool();
+    co_return outcome(answer);
 }

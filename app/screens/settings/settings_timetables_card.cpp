@@ -6,6 +6,7 @@
 #include <focus_return.h>
 #include <form_dialog.h>
 #include <material_icons.h>
+#include <print_report.h>
 #include <snack_bar.h>
 #include <text_field.h>
 
@@ -194,7 +195,8 @@ void SettingsTimetablesCard::_switchOrView(const TimetableSlot &slot, bool activ
 
 void SettingsTimetablesCard::_print(const TimetableSlot &slot)
 {
-    _run(_printFull(classTimetablePairs(slot), slot.school, slot.subjects, slot.teachers),
+    _run(printAndReport(this, _printFull(classTimetablePairs(slot), slot.school, slot.subjects,
+                                         slot.teachers)),
          "Print timetable");
 }
 

@@ -27,7 +27,7 @@ class SettingsTimetablesCard : public SettingsCard
     Q_OBJECT
 
 public:
-    using PrintFullTimetable = std::function<QCoro::Task<>(QList<ClassTimetablePair>, School,
+    using PrintFullTimetable = std::function<QCoro::Task<QString>(QList<ClassTimetablePair>, School,
                                                            QList<Subject>, QList<Teacher>)>;
 
     SettingsTimetablesCard(std::shared_ptr<SchoolProvider> school, Runner run,

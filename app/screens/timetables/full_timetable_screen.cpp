@@ -1,5 +1,6 @@
 #include "full_timetable_screen.h"
 
+#include "print_report.h"
 #include "timetable_index.h"
 #include "timetable_placeholder.h"
 
@@ -184,7 +185,7 @@ void FullTimetableScreen::_rebuild()
 void FullTimetableScreen::_print()
 {
     Source shown = source();
-    _printing.start(_printing.printFullTimetable(std::move(shown.rows), std::move(shown.school),
-                                                 std::move(shown.subjects),
-                                                 std::move(shown.teachers)));
+    _printing.start(printAndReport(
+        this, _printing.printFullTimetable(std::move(shown.rows), std::move(shown.school),
+                                           std::move(shown.subjects), std::move(shown.teachers))));
 }

@@ -1,5 +1,6 @@
 #include "teacher_timetable_screen.h"
 
+#include "print_report.h"
 #include "teacher_grade_breakdown.h"
 #include "teacher_week.h"
 #include "timetable_placeholder.h"
@@ -234,7 +235,8 @@ void TeacherTimetableScreen::_print()
     if (teachers.isEmpty())
         return;
     const int index = std::clamp(_tabController.index(), 0, static_cast<int>(teachers.size()) - 1);
-    _printing.start(_printing.printTeacherTimetable(_provider->classes(), _provider->school(),
-                                                    _provider->subjects(), teachers.at(index),
-                                                    _provider->timetables()));
+    _printing.start(printAndReport(
+        this, _printing.printTeacherTimetable(_provider->classes(), _provider->school(),
+                                              _provider->subjects(), teachers.at(index),
+                                              _provider->timetables())));
 }

@@ -22,16 +22,18 @@
 // TimetableExportService, and a test hands it to recorders instead of the print dialog.
 struct TimetablePrinting
 {
-    std::function<QCoro::Task<>(School, SchoolClass, QList<Subject>, QList<Teacher>,
-                                ClassTimetable)>
+    // Each print answers the file it was printed to, or the empty text.
+    std::function<QCoro::Task<QString>(School, SchoolClass, QList<Subject>, QList<Teacher>,
+                                       ClassTimetable)>
         printTimetable;
     std::function<QCoro::Task<ExportedWorkbook>(School, SchoolClass, QList<Subject>,
                                                 QList<Teacher>, ClassTimetable, QString email)>
         exportToExcel;
-    std::function<QCoro::Task<>(QList<SchoolClass>, School, QList<Subject>, Teacher,
-                                QList<ClassTimetable>)>
+    std::function<QCoro::Task<QString>(QList<SchoolClass>, School, QList<Subject>, Teacher,
+                                       QList<ClassTimetable>)>
         printTeacherTimetable;
-    std::function<QCoro::Task<>(QList<ClassTimetablePair>, School, QList<Subject>, QList<Teacher>)>
+    std::function<QCoro::Task<QString>(QList<ClassTimetablePair>, School, QList<Subject>,
+                                       QList<Teacher>)>
         printFullTimetable;
     // Asks where to keep an exported file that the desktop could not take on, starting at
     // suggestedPath; answers the chosen path, or the empty text when the user cancels.

@@ -1,6 +1,7 @@
 #include "timetable_view_screen.h"
 
 #include "class_week_grid.h"
+#include "print_report.h"
 #include "timetable_index.h"
 #include "workbook_export.h"
 
@@ -165,8 +166,9 @@ void TimetableViewScreen::_rebuild()
 
 void TimetableViewScreen::_print()
 {
-    _printing.start(_printing.printTimetable(_school->school(), _class, _school->subjects(),
-                                             _school->teachers(), _timetable));
+    _printing.start(printAndReport(this, _printing.printTimetable(_school->school(), _class,
+                                                                  _school->subjects(),
+                                                                  _school->teachers(), _timetable)));
 }
 
 void TimetableViewScreen::_export()

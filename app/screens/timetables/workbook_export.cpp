@@ -62,11 +62,12 @@ QFileDialog *openSaveDialog(QWidget *parent, const QString &suggestedPath)
     return dialog;
 }
 
-// The Documents folder and the exported file's name.
+// The Documents folder, or home where there is none, and the exported file's name. A dialog
+// told to start in a folder that does not exist starts in the working directory instead.
 QString suggestedSavePath(const QString &exportedPath)
 {
     QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty())
+    if (documents.isEmpty() || !QFileInfo(documents).isDir())
         documents = QDir::homePath();
     return documents + QLatin1Char('/') + QFileInfo(exportedPath).fileName();
 }

@@ -9,8 +9,8 @@
 // over anchor's window while anchor is still shown: "Saved <file name> to <folder>", with an
 // "Open folder" action when the desktop can show folders, or the failure's reason in red. When
 // the desktop cannot pass the file on, the user is first asked where to keep a copy (a save
-// dialog in the Documents folder, with the file's name). A failure also ends the returned task,
-// so that whoever started the export logs it.
+// dialog in the Documents folder, or home where there is none, with the file's name). A failure
+// also ends the returned task, so that whoever started the export logs it.
 QCoro::Task<> exportAndReport(QPointer<QWidget> anchor, TimetablePrinting printing, School school,
                               SchoolClass schoolClass, QList<Subject> subjects,
                               QList<Teacher> teachers, ClassTimetable timetable, QString email);
