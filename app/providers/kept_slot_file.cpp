@@ -1,6 +1,7 @@
 #include "kept_slot_file.h"
 
 #include <json_support.h>
+#include <user_file_name.h>
 
 #include <QDir>
 #include <QRegularExpression>
@@ -14,12 +15,13 @@ QString keepSlotInFolder(const QString &folder, const TimetableSlot &slot, const
     const QString subfolder = QStringLiteral("kept timetables");
     if (!dir.mkpath(subfolder))
         throw std::runtime_error("cannot make the folder for kept timetables");
-    // Characters that some file systems refuse become hyphens.
-    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f]"));
-    QString base = QString(name).replace(refused, QStringLiteral("-"));
-    QString path = dir.filePath(subfolder + QLatin1Char('/') + base + QStringLiteral(".json"));
-    for (int n = 2; QFile::exists(path); ++n)
-        path = dir.filePath(subfolder + QLatin1Char('/') + base + QStringLiteral(" %1.json").arg(n));
+    // Characters that some file systems refuse become hyphens; the name is cut to what the file
+    // system takes and kept apart from the files already there.
+    static const QRegularExpression refused(QStringLiteral("[\\\\/:*?\"<>|\\x00-\\x1f\\x7f]"));
+    const QString base = QString(name).replace(refused, QStringLiteral("-"));
+    const QString folderPath = dir.filePath(subfolder);
+    const QString path =
+        folderPath + QLatin1Char('/') + UserFileName::unique(folderPath, base, QStringLiteral(".json"));
 
     TimetableSlot kept = slot;
     kept.name = name;
