@@ -134,9 +134,23 @@ public:
     bool isKeptOffCloud(const QString &slotId) const { return m_cloudRecords.isKeptOffCloud(slotId); }
     // A cloud document may hold at most this many bytes, counted as the store counts them.
     static constexpr qint64 maxCloudDocumentBytes = 1024 * 1024;
-    // Told once by loadData when the saved timetables it found could not be read and were kept
-    // aside: the path of the file that holds them now.
-    using KeptAsideListener = std::function<void(const QString &path)>;
+    // Told once by loadData when saved timetables it found could not be read and were kept
+    // aside: the file that holds them now, and what the holder started with.
+    struct KeptAside
+    {
+        enum class Start
+        {
+            // Without any of them: the list or the whole data file could not be read.
+            Empty,
+            // With the others: only some stored timetables could not be read.
+            WithoutSome,
+        };
+        QString path;
+        Start start = Start::Empty;
+        // The stored timetables that could not be read, for WithoutSome.
+        qsizetype unreadable = 0;
+    };
+    using KeptAsideListener = std::function<void(const KeptAside &keptAside)>;
     void setKeptAsideListener(KeptAsideListener listener) { m_keptAsideListener = std::move(listener); }
 
     void dispose() override;
@@ -174,8 +188,8 @@ private:
     // Copies an unreadable stored slot list aside before anything replaces it; answers the copy.
     QCoro::Task<QString> _keepUnreadableSlotsAside(SaveKind kind);
     // Keeps an unreadable stored slot list aside at once and tells where.
-    QCoro::Task<> _tellSlotsKeptAside();
-    void _tellKeptAside(const QString &path);
+    QCoro::Task<> _tellSlotsKeptAside(KeptAside told);
+    void _tellKeptAside(const KeptAside &told);
 
     // Cloud synchronisation of the slots for the signed-in user.
     QCoro::Task<> _syncAfterDelay(QString uid);

@@ -43,11 +43,15 @@ QCoro::Task<> SchoolProvider::loadData()
             m_slots = std::move(readable.slots);
             if (readable.unreadable > 0) {
                 // Like a list that cannot be read at all, the stored text is copied aside before
-                // the first save replaces it, unreadable records and all.
+                // anything replaces it, unreadable records and all, and the user is told where.
                 m_unreadableSlotsStored = true;
                 std::printf("[SchoolProvider] %lld stored slot(s) could not be read; starting with the other %lld\n",
                             static_cast<long long>(readable.unreadable), static_cast<long long>(m_slots.size()));
                 std::fflush(stdout);
+                _tellSlotsKeptAside(KeptAside{.path = {},
+                                              .start = m_slots.isEmpty() ? KeptAside::Start::Empty
+                                                                         : KeptAside::Start::WithoutSome,
+                                              .unreadable = readable.unreadable});
             }
         } catch (const std::exception &) {
             // The stored text stays until the next save, which replaces it only once it is
@@ -56,11 +60,11 @@ QCoro::Task<> SchoolProvider::loadData()
             m_unreadableSlotsStored = true;
             std::printf("[SchoolProvider] Stored slots could not be read; starting without them\n");
             std::fflush(stdout);
-            _tellSlotsKeptAside();
+            _tellSlotsKeptAside(KeptAside{});
         }
     }
     if (const std::optional<QString> &keptFile = m_store->keptAsideFile())
-        _tellKeptAside(*keptFile);
+        _tellKeptAside(KeptAside{.path = *keptFile});
     _readCloudRecords();
 
     const QString storedActiveId = m_store->getString(activeSlotIdKey).value_or(QString());
@@ -186,24 +190,23 @@ QCoro::Task<QString> SchoolProvider::_keepUnreadableSlotsAside(SaveKind kind)
     }
 }
 
-QCoro::Task<> SchoolProvider::_tellSlotsKeptAside()
+QCoro::Task<> SchoolProvider::_tellSlotsKeptAside(KeptAside told)
 {
     const auto self = shared_from_this();
-    QString keptAs;
     try {
-        keptAs = co_await _keepUnreadableSlotsAside(SaveKind::Automatic);
+        told.path = co_await _keepUnreadableSlotsAside(SaveKind::Automatic);
     } catch (const std::exception &) {
         // Not copied: the list stays in the store's file, which no save replaces until the copy
         // is made.
-        keptAs = m_store->filePath();
+        told.path = m_store->filePath();
     }
-    _tellKeptAside(keptAs);
+    _tellKeptAside(told);
 }
 
-void SchoolProvider::_tellKeptAside(const QString &path)
+void SchoolProvider::_tellKeptAside(const KeptAside &told)
 {
     if (m_keptAsideListener && !m_disposed)
-        m_keptAsideListener(path);
+        m_keptAsideListener(told);
 }
 
 QCoro::Task<> SchoolProvider::_writeStore(QList<KeyValueStore::Change> changes, SaveKind kind)
