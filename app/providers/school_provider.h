@@ -182,11 +182,16 @@ private:
     QCoro::Task<> _save(SaveKind kind = SaveKind::Automatic);
     QCoro::Task<> _saveSlots(SaveKind kind = SaveKind::Automatic);
     void _readOlderKeys();
-    // Every write of the local store goes through here, so that failures are told as above.
-    QCoro::Task<> _writeStore(QList<KeyValueStore::Change> changes, SaveKind kind = SaveKind::Automatic);
+    // Every write of the local store goes through here, so that failures are told as above. An
+    // unreadable stored slot list is first copied aside when asked; without the copy nothing is
+    // written.
+    QCoro::Task<> _writeStore(QList<KeyValueStore::Change> changes, SaveKind kind = SaveKind::Automatic,
+                              bool keepSlotsAsideFirst = false);
     void _storeWriteFailed(const KeyValueStoreError &error, SaveKind kind);
     // Copies an unreadable stored slot list aside before anything replaces it; answers the copy.
     QCoro::Task<QString> _keepUnreadableSlotsAside(SaveKind kind);
+    // Logs the copy of the unreadable slot list, once: no later save needs to make one.
+    void _unreadableSlotsKept(const QString &keptAs);
     // Keeps an unreadable stored slot list aside at once and tells where.
     QCoro::Task<> _tellSlotsKeptAside(KeptAside told);
     void _tellKeptAside(const KeptAside &told);

@@ -150,9 +150,7 @@ QCoro::Task<> SchoolProvider::_saveSlots(SaveKind kind)
                 return KeyValueStore::MadeValue{.value = TimetableSlot::listToJson(held), .literal = {}};
             }));
     try {
-        if (m_unreadableSlotsStored)
-            co_await _keepUnreadableSlotsAside(kind);
-        co_await _writeStore(std::move(changes), kind);
+        co_await _writeStore(std::move(changes), kind, m_unreadableSlotsStored);
     } catch (...) {
         // Still to be written: the next save carries them.
         if (recordsChanged)
@@ -177,17 +175,22 @@ QCoro::Task<QString> SchoolProvider::_keepUnreadableSlotsAside(SaveKind kind)
     const auto self = shared_from_this();
     try {
         const QString keptAs = co_await m_store->keepValueAside(slotsKey);
-        if (m_unreadableSlotsStored) {
-            m_unreadableSlotsStored = false;
-            std::printf("[SchoolProvider] Kept the unreadable stored slots as %s\n", qUtf8Printable(keptAs));
-            std::fflush(stdout);
-        }
+        _unreadableSlotsKept(keptAs);
         co_return keptAs;
     } catch (const KeyValueStoreError &error) {
         // Without the copy the list is not replaced: the write does not happen.
         _storeWriteFailed(error, kind);
         throw;
     }
+}
+
+void SchoolProvider::_unreadableSlotsKept(const QString &keptAs)
+{
+    if (!m_unreadableSlotsStored)
+        return;
+    m_unreadableSlotsStored = false;
+    std::printf("[SchoolProvider] Kept the unreadable stored slots as %s\n", qUtf8Printable(keptAs));
+    std::fflush(stdout);
 }
 
 QCoro::Task<> SchoolProvider::_tellSlotsKeptAside(KeptAside told)
@@ -209,12 +212,19 @@ void SchoolProvider::_tellKeptAside(const KeptAside &told)
         m_keptAsideListener(told);
 }
 
-QCoro::Task<> SchoolProvider::_writeStore(QList<KeyValueStore::Change> changes, SaveKind kind)
+QCoro::Task<> SchoolProvider::_writeStore(QList<KeyValueStore::Change> changes, SaveKind kind,
+                                          bool keepSlotsAsideFirst)
 {
     const auto self = shared_from_this();
     ++m_storeWritesUnderWay;
     try {
-        co_await m_store->write(std::move(changes));
+        if (keepSlotsAsideFirst) {
+            // The copy and the write are queued together: a quit that follows at once still
+            // writes both, where awaiting the copy first would leave the write unasked.
+            _unreadableSlotsKept(co_await m_store->keepValueAsideThenWrite(slotsKey, std::move(changes)));
+        } else {
+            co_await m_store->write(std::move(changes));
+        }
     } catch (const KeyValueStoreError &error) {
         --m_storeWritesUnderWay;
         _storeWriteFailed(error, kind);

@@ -93,6 +93,10 @@ public:
     // an existing one (a file there that already holds that value is taken as the copy), and
     // answers that file's path. Queued like a write. Throws KeyValueStoreError when it cannot.
     QCoro::Task<QString> keepValueAside(QString key);
+    // Keeps the key's value aside as keepValueAside does, then writes the changes, which are
+    // written only once the copy is made. Both are queued at the call, so that a write asked for
+    // before the program quits is written with the rest (see finishWrites).
+    QCoro::Task<QString> keepValueAsideThenWrite(QString key, QList<Change> changes);
 
     // Runs work on the writing thread in its turn among the writes, for work that the writes
     // that follow will need (it must only use what it owns, as a ValueMaker does).
@@ -130,6 +134,7 @@ private:
     std::shared_ptr<Job> enqueue(std::shared_ptr<Job> job);
     static QCoro::Task<> awaitJob(std::shared_ptr<Job> job);
     static QCoro::Task<QString> awaitKeptCopy(std::shared_ptr<Job> job);
+    static QCoro::Task<QString> awaitKeptCopyThenWrite(std::shared_ptr<Job> copy, std::shared_ptr<Job> write);
 
     // On the writing thread.
     static void runWriter(std::shared_ptr<Shared> shared);
