@@ -144,6 +144,8 @@ public:
             Empty,
             // With the others: only some stored timetables could not be read.
             WithoutSome,
+            // With what the data file's last value of each repeated key held.
+            WithLastValues,
         };
         QString path;
         Start start = Start::Empty;

@@ -64,7 +64,10 @@ QCoro::Task<> SchoolProvider::loadData()
         }
     }
     if (const std::optional<QString> &keptFile = m_store->keptAsideFile())
-        _tellKeptAside(KeptAside{.path = *keptFile});
+        _tellKeptAside(KeptAside{.path = *keptFile,
+                                 .start = m_store->keptAsideReason() == KeyValueStore::KeptAsideReason::RepeatedKey
+                                              ? KeptAside::Start::WithLastValues
+                                              : KeptAside::Start::Empty});
     _readCloudRecords();
 
     const QString storedActiveId = m_store->getString(activeSlotIdKey).value_or(QString());

@@ -65,6 +65,10 @@ QString BrevantoApp::storeFailureMessage(const QString &reason)
 
 QString BrevantoApp::keptAsideMessage(const SchoolProvider::KeptAside &told, const QString &file)
 {
+    if (told.start == SchoolProvider::KeptAside::Start::WithLastValues)
+        return QStringLiteral("Your data file could not be read as written: a setting stood in it more than once, "
+                              "and Brevanto took the last. The file as it was is kept as %1.")
+            .arg(file);
     if (told.start == SchoolProvider::KeptAside::Start::WithoutSome)
         return QStringLiteral("%1 of your saved timetables could not be read. The list as it was is kept as %2; "
                               "Brevanto started with the others.")

@@ -203,20 +203,28 @@ TEST_F(BrevantoAppTest, SavedTimetablesThatCannotBeReadAreToldAtStartInOneRedSna
     const QDateTime made = QDateTime::currentDateTime().addDays(-1);
     const TimetableSlot readable{.id = QStringLiteral("slot-1"), .name = QStringLiteral("Hill"), .createdAt = made,
                                  .updatedAt = made, .school = School{.name = QStringLiteral("Hill")}};
+    const auto fileOf = [](const QString &slots) { return "{\"slots\":" + KeyValueStore::literalOf(slots) + "}"; };
+    const QString readableList = QStringLiteral("[") + json::dump(readable._toJson()) + QStringLiteral("]");
     const struct
     {
         const char *name;
-        QString slots;
-        QString message; // %1: the copy's name
+        QByteArray file;
+        const char *copy;
+        QString message; // %1: the copy
         qsizetype loaded;
     } cases[] = {
-        {"a list that cannot be read", QStringLiteral("[1,"),
+        {"a list that cannot be read", fileOf(QStringLiteral("[1,")), ".slots.unreadable",
          QStringLiteral("Your saved timetables could not be read. They were kept as %1; Brevanto started with an "
                         "empty list."),
          0},
-        {"one timetable that cannot be read", QStringLiteral("[") + json::dump(readable._toJson()) + QStringLiteral(",1]"),
+        {"one timetable that cannot be read", fileOf(readableList.chopped(1) + QStringLiteral(",1]")), ".slots.unreadable",
          QStringLiteral("1 of your saved timetables could not be read. The list as it was is kept as %1; Brevanto "
                         "started with the others."),
+         1},
+        {"a key that stands twice", fileOf(QStringLiteral("[]")).chopped(1) + ",\"slots\":" + KeyValueStore::literalOf(readableList) + "}",
+         ".unreadable",
+         QStringLiteral("Your data file could not be read as written: a setting stood in it more than once, and "
+                        "Brevanto took the last. The file as it was is kept as %1."),
          1},
     };
     for (const auto &c : cases) {
@@ -224,8 +232,9 @@ TEST_F(BrevantoAppTest, SavedTimetablesThatCannotBeReadAreToldAtStartInOneRedSna
         QTemporaryDir folder;
         const QString path = folder.filePath(QStringLiteral("preferences.json"));
         {
-            KeyValueStore store(path);
-            awaitTask(store.setString(QStringLiteral("slots"), c.slots));
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
         }
         LogCapture log;
         auto app = std::make_unique<BrevantoApp>(stack.messenger(), std::make_shared<FirebaseAuth>(stack.messenger()),
@@ -237,11 +246,11 @@ TEST_F(BrevantoAppTest, SavedTimetablesThatCannotBeReadAreToldAtStartInOneRedSna
         EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(app.get()) != nullptr; }, 20000));
         SnackBar *shown = SnackBar::current(app.get());
         ASSERT_TRUE(shown);
-        EXPECT_EQ(shown->text(), c.message.arg(QStringLiteral("preferences.json.slots.unreadable")));
+        EXPECT_EQ(shown->text(), c.message.arg(QStringLiteral("preferences.json") + QLatin1String(c.copy)));
         EXPECT_EQ(shown->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
         EXPECT_EQ(school->slots().size(), c.loaded);
-        const QString logged = c.message.arg(path + QStringLiteral(".slots.unreadable"));
-        EXPECT_EQ(log.count(QStringLiteral("[SchoolProvider] ") + logged.left(logged.indexOf(QLatin1Char(';')) + 1)), 1)
+        const QString logged = c.message.arg(path + QLatin1String(c.copy));
+        EXPECT_EQ(log.count(QStringLiteral("[SchoolProvider] ") + logged), 1)
             << log.lines.join(QLatin1Char('|')).toStdString();
         // Only the one message: nothing queued behind it.
         shown->dismiss();

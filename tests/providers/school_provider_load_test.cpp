@@ -376,12 +376,16 @@ TEST_F(SchoolProviderSlotsTest, SavedTimetablesThatCannotBeReadAreKeptAsideAtSta
         QByteArray file;
         QString keptAs;
         QByteArray kept;
+        SchoolProvider::KeptAside::Start start = SchoolProvider::KeptAside::Start::Empty;
     };
     const QByteArray unreadableList = "[{\"id\":\"half a record";
+    const QByteArray repeatedKey = "{\"slots\":\"[1]\",\"slots\":\"[]\"}";
     const Case cases[] = {
         {"an unreadable list", "{\"slots\":\"[{\\\"id\\\":\\\"half a record\"}", storePath() + QStringLiteral(".slots.unreadable"),
          unreadableList},
         {"an unreadable file", "{\"slots\":", storePath() + QStringLiteral(".unreadable"), "{\"slots\":"},
+        {"a file with a repeated key", repeatedKey, storePath() + QStringLiteral(".unreadable"), repeatedKey,
+         SchoolProvider::KeptAside::Start::WithLastValues},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -397,7 +401,7 @@ TEST_F(SchoolProviderSlotsTest, SavedTimetablesThatCannotBeReadAreKeptAsideAtSta
         QStringList told;
         provider->setKeptAsideListener([&](const SchoolProvider::KeptAside &kept) {
             told.append(kept.path);
-            EXPECT_EQ(kept.start, SchoolProvider::KeptAside::Start::Empty);
+            EXPECT_EQ(kept.start, c.start);
         });
         awaitTask(provider->loadData());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 20000));

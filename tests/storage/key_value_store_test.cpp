@@ -118,6 +118,34 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsKeptAsideUnderANewNameEachTime)
     }
 }
 
+TEST_F(KeyValueStoreTest, RepeatedKeyTakesItsLastValueOnceTheFileIsCopiedAside)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("nested")));
+    const QByteArray file = "{\"slots\":\"secret-list\",\"activeSlotId\":\"a\",\"slots\":\"[]\"}";
+    writeBytes(path(), file);
+
+    testing::internal::CaptureStdout();
+    KeyValueStore store(path());
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(store.getString(QStringLiteral("slots")), QStringLiteral("[]"));
+    EXPECT_EQ(store.getString(QStringLiteral("activeSlotId")), QStringLiteral("a"));
+    const QString copy = path() + QStringLiteral(".unreadable");
+    EXPECT_EQ(store.keptAsideFile(), copy);
+    EXPECT_EQ(readBytes(copy), file);
+    EXPECT_EQ(readBytes(path()), file) << "the file stays until a write replaces it";
+    EXPECT_EQ(log.rfind("[KeyValueStore] ", 0), 0u) << log;
+    EXPECT_EQ(log.find("secret-list"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+
+    awaitTask(store.setString(QStringLiteral("activeSlotId"), QStringLiteral("b")));
+    const KeyValueStore again(path());
+    EXPECT_EQ(again.keptAsideFile(), std::nullopt);
+    EXPECT_EQ(again.getString(QStringLiteral("slots")), QStringLiteral("[]"));
+    EXPECT_EQ(again.getString(QStringLiteral("activeSlotId")), QStringLiteral("b"));
+    EXPECT_EQ(readBytes(copy), file);
+}
+
 TEST_F(KeyValueStoreTest, WriteThatFailsHalfWayKeepsThePreviousFileAndValues)
 {
     KeyValueStore store(path());

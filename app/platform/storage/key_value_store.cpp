@@ -73,11 +73,15 @@ void KeyValueStore::load()
         return;
     }
 
-    if (const std::optional<QMap<QString, QByteArray>> values = readStoreFileText(bytes)) {
+    if (const std::optional<StoreFileText> read = readStoreFileText(bytes)) {
+        // What the earlier values of a repeated key held is in the copy only: the next write
+        // replaces the file.
+        if (read->repeatedKey)
+            keepCopyAside(bytes, "a key stands in it more than once");
         // The file's text is not needed any more; a large file would otherwise be held twice.
         bytes = QByteArray();
         Entries entries;
-        for (auto it = values->cbegin(); it != values->cend(); ++it)
+        for (auto it = read->values.cbegin(); it != read->values.cend(); ++it)
             entries.insert(it.key(), Entry{it.value(), {}});
         m_entries = std::move(entries);
         return;
@@ -129,5 +133,22 @@ void KeyValueStore::keepAside(const char *reason)
     m_writesRefused = true;
     log(QStringLiteral("Could not read %1 (%2) nor move it aside; started empty and will not write over it")
             .arg(m_filePath, QString::fromLatin1(reason)));
+}
+
+void KeyValueStore::keepCopyAside(const QByteArray &bytes, const char *reason)
+{
+    try {
+        const QString copy = store_files::keepCopy(m_filePath, m_filePath + QStringLiteral(".unreadable"), bytes,
+                                                   maxKeptAsideNames);
+        m_keptAsideFile = copy;
+        m_keptAsideReason = KeptAsideReason::RepeatedKey;
+        log(QStringLiteral("Could not read %1 as written (%2); kept a copy of it as %3 and took the last value of each key")
+                .arg(m_filePath, QString::fromLatin1(reason), copy));
+    } catch (const KeyValueStoreError &) {
+        m_writesRefused = true;
+        log(QStringLiteral("Could not read %1 as written (%2) nor copy it aside; took the last value of each key and "
+                           "will not write over it")
+                .arg(m_filePath, QString::fromLatin1(reason)));
+    }
 }
 

@@ -59,7 +59,9 @@ public:
 
     // Reads the file at once. A file that is missing starts an empty store; a file that cannot
     // be opened or read is moved aside (never over an earlier one) and the store starts empty.
-    // When it cannot even be moved, every write is refused, so that it is never replaced.
+    // A file in which a key stands more than once is read with each key's last value, once a
+    // copy of it is kept aside the same way. When it cannot even be moved or copied, every write
+    // is refused, so that it is never replaced.
     // Temporary files that an interrupted write left beside the file are removed.
     explicit KeyValueStore(QString filePath = defaultFilePath());
     // Writes what is still queued before it returns.
@@ -72,8 +74,17 @@ public:
     static QString defaultFilePath();
 
     const QString &filePath() const { return m_filePath; }
-    // Where the file was moved because it could not be read; absent when it was read.
+    // Where the file was moved because it could not be read, or copied because it could not be
+    // read as written; absent when it was read as it stands.
     const std::optional<QString> &keptAsideFile() const { return m_keptAsideFile; }
+    enum class KeptAsideReason
+    {
+        // Nothing of it was read: the store started empty.
+        Unreadable,
+        // A key stood in it more than once: the store took the last value of each.
+        RepeatedKey,
+    };
+    KeptAsideReason keptAsideReason() const { return m_keptAsideReason; }
 
     // The value as the file holds it: a write shows here once it has completed.
     std::optional<QString> getString(const QString &key) const;
@@ -130,6 +141,7 @@ private:
     std::optional<Entry> committedEntry(const QString &key) const;
     void load();
     void keepAside(const char *reason);
+    void keepCopyAside(const QByteArray &bytes, const char *reason);
     void startWriter();
     std::shared_ptr<Job> enqueue(std::shared_ptr<Job> job);
     static QCoro::Task<> awaitJob(std::shared_ptr<Job> job);
@@ -145,6 +157,7 @@ private:
 
     QString m_filePath;
     std::optional<QString> m_keptAsideFile;
+    KeptAsideReason m_keptAsideReason = KeptAsideReason::Unreadable;
     // What load read; handed to the writing thread, which keeps the values from then on.
     Entries m_entries;
     // Set when a file that could not be read is still in place: writing would replace it.
