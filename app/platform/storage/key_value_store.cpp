@@ -1,10 +1,9 @@
 #include "key_value_store.h"
 
-#include "store_files.h"
+#include "store_file_bytes.h"
 #include "store_file_reader.h"
+#include "store_files.h"
 
-#include <QDir>
-#include <QFile>
 #include <QObject>
 #include <QStandardPaths>
 
@@ -56,22 +55,17 @@ QByteArray KeyValueStore::utf8Of(const Entry &entry)
 
 void KeyValueStore::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
-        return;
     // A file that could not be read may still hold the user's data: it is moved aside like
-    // one whose content is damaged, and never written over.
-    if (!file.open(QIODevice::ReadOnly)) {
-        keepAside("it could not be opened");
+    // one whose content is damaged, and never written over. So is anything else that stands in
+    // its place (a FIFO, a device), which is never waited on nor read without end.
+    store_file_bytes::Read read = store_file_bytes::read(m_filePath, maxFileBytes);
+    if (std::holds_alternative<store_file_bytes::Missing>(read))
+        return;
+    if (const auto *refused = std::get_if<store_file_bytes::Refused>(&read)) {
+        keepAside(refused->reason);
         return;
     }
-    QByteArray bytes = file.readAll();
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (readFailed) {
-        keepAside("it could not be read to the end");
-        return;
-    }
+    QByteArray bytes = std::move(std::get<QByteArray>(read));
 
     if (const std::optional<StoreFileText> read = readStoreFileText(bytes)) {
         // What the earlier values of a repeated key held is in the copy only: the next write

@@ -134,6 +134,9 @@ private:
     struct Job;
     struct Shared;
     static constexpr int maxKeptAsideNames = 1000;
+    // Far above any file the program writes (five saved timetables of the largest school take
+    // some 43 MB): anything larger is not the program's data file.
+    static constexpr qint64 maxFileBytes = qint64(256) * 1024 * 1024;
     class JobAwaiter;
 
     static Entry makeEntry(const QString &value);
