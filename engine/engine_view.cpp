@@ -1,6 +1,8 @@
 #include "engine_view.h"
 
 #include <QChildEvent>
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include <algorithm>
@@ -66,6 +68,22 @@ void EngineView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     fillWithChildren();
+}
+
+void EngineView::closeEvent(QCloseEvent *event)
+{
+    const QList<QWidget *> children = findChildren<QWidget *>(Qt::FindDirectChildrenOnly);
+    for (QWidget *child : children) {
+        if (child->isWindow())
+            continue;
+        QCloseEvent request;
+        QCoreApplication::sendEvent(child, &request);
+        if (!request.isAccepted()) {
+            event->ignore();
+            return;
+        }
+    }
+    event->accept();
 }
 
 void EngineView::produceFrame()

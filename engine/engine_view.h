@@ -10,7 +10,8 @@ namespace engine {
 // The widget the app module draws into. It keeps its child widgets (the module's root) filling
 // it, and it produces frames: on screen through the ordinary paint, and while the view is not
 // shown yet by rendering itself off screen, so that a host can wait for the first frame before it
-// shows its window. A frame is only produced once the view has content.
+// shows its window. A frame is only produced once the view has content. A close of the window
+// that holds the view is offered to its child widgets, any of which may refuse it.
 class EngineView : public QWidget
 {
 public:
@@ -28,6 +29,7 @@ protected:
     bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void produceFrame();

@@ -2,6 +2,9 @@
 
 #include "engine_log.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
+
 namespace engine {
 
 ViewController::ViewController(int width, int height, const EngineProject &project, const QString &baseDirectory)
@@ -41,6 +44,16 @@ std::optional<bool> ViewController::handleTopLevelWindowEvent(QWidget *window, Q
     for (const auto &[id, delegate] : delegates) {
         if (std::optional<bool> result = delegate(window, event))
             return result;
+    }
+    if (event->type() == QEvent::Close && m_view) {
+        // The module may hold the window open, for work the user has not saved yet; it closes
+        // the window itself once the user has answered.
+        QCloseEvent request;
+        QCoreApplication::sendEvent(m_view, &request);
+        if (!request.isAccepted()) {
+            event->ignore();
+            return true;
+        }
     }
     return std::nullopt;
 }

@@ -47,7 +47,9 @@ public:
     void forceRedraw();
 
     // The host offers every event of its top-level window here first. The delegates are asked in
-    // the order they were added; the first that handles the event answers for the engine.
+    // the order they were added; the first that handles the event answers for the engine. A
+    // close that no delegate answers goes on to the view, whose content may refuse it; the
+    // window then stays open.
     std::optional<bool> handleTopLevelWindowEvent(QWidget *window, QEvent *event);
     int addTopLevelWindowEventDelegate(WindowEventDelegate delegate);
     void removeTopLevelWindowEventDelegate(int id);

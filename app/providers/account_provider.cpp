@@ -89,9 +89,11 @@ void AccountProvider::_onAuthStateChanged(const std::optional<FirebaseUser> &use
 
 QCoro::Task<> AccountProvider::_loadAfterDelay(FirebaseUser user)
 {
-    const auto self = shared_from_this();
+    // The pause does not keep the holder alive: one let go or disposed meanwhile loads nothing.
+    const std::weak_ptr<AccountProvider> holder = weak_from_this();
     co_await QCoro::sleepFor(m_settings.profileLoadDelay);
-    if (m_disposed)
+    const std::shared_ptr<AccountProvider> self = holder.lock();
+    if (!self || m_disposed)
         co_return;
     // Nobody awaits this load, so its failure (a local write that failed) ends here, logged.
     try {

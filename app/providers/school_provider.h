@@ -128,7 +128,13 @@ public:
 
     // Told, in plain words naming the timetable, when the cloud could not simply take a slot:
     // another machine changed or deleted it meanwhile, or it is too large for a cloud document.
-    using CloudNoticeListener = std::function<void(const QString &message)>;
+    // A failure is something the holder could not do, such as keeping a version aside.
+    enum class NoticeKind
+    {
+        Information,
+        Failure
+    };
+    using CloudNoticeListener = std::function<void(const QString &message, NoticeKind kind)>;
     void setCloudNoticeListener(CloudNoticeListener listener) { m_cloudNoticeListener = std::move(listener); }
     // The slot's current version is kept on this machine only: the cloud cannot take it.
     bool isKeptOffCloud(const QString &slotId) const { return m_cloudRecords.isKeptOffCloud(slotId); }
@@ -208,15 +214,21 @@ private:
     // Every slot that holds changes of this user the cloud has not confirmed.
     void _uploadUnconfirmed(const QString &uid);
     QCoro::Task<> _sendSlot(QString uid, QString slotId);
-    void _uploaded(const QString &uid, const TimetableSlot &sent, Timestamp version);
-    // The cloud refused the upload's precondition: another machine changed or deleted the slot.
-    QCoro::Task<> _resolveConflict(QString uid, QString slotId);
+    void _uploaded(const QString &uid, const TimetableSlot &sent, Timestamp version, QString content);
+    // A cloud call succeeded: after failed uploads, the unconfirmed slots go up at once.
+    void _cloudAnswered();
+    QCoro::Task<> _uploadUnconfirmedSoon();
+    // The cloud refused the upload's precondition (`refusedBase`): another machine changed or
+    // deleted the slot, or the cloud holds a version this machine sent without learning so.
+    QCoro::Task<> _resolveConflict(QString uid, QString slotId, std::optional<Timestamp> refusedBase);
     void _keepLocalVersionBeside(const QString &uid, qsizetype index, const TimetableSlot &cloudVersion,
                                  Timestamp cloudTime);
     void _refuseTooLarge(const QString &uid, const TimetableSlot &slot);
     void _scheduleCloudRetry(const QString &uid);
     QCoro::Task<> _retryAfterPause(QString uid);
-    void _notice(const QString &message);
+    void _notice(const QString &message, NoticeKind kind = NoticeKind::Information);
+    // The name, or, when a slot already has it, the name followed by " 2", " 3", ...
+    QString _freeSlotName(const QString &name) const;
     // Starts the deletion of the slot's cloud document for a signed-in user; not awaited.
     void _deleteSlotFromCloud(const QString &slotId);
     std::optional<QString> _signedInUid() const;

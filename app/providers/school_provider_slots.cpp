@@ -69,6 +69,13 @@ QCoro::Task<> SchoolProvider::loadData()
                                               ? KeptAside::Start::WithLastValues
                                               : KeptAside::Start::Empty});
     _readCloudRecords();
+    // The data file holds each slot as this machine last had it: a cloud document with the same
+    // content holds no change from elsewhere. Known already for most slots; not for those of a
+    // data file that kept no contents (an earlier version's), nor for the last upload of a slot
+    // with unconfirmed changes, which may have landed after the program last stored its records.
+    for (const TimetableSlot &slot : std::as_const(m_slots))
+        if (m_cloudRecords.needsLoadedContent(slot.id))
+            m_cloudRecords.knowLoadedContent(slot.id, slotContentDigest(slot));
 
     const QString storedActiveId = m_store->getString(activeSlotIdKey).value_or(QString());
     if (!storedActiveId.isEmpty() && _indexOfSlot(storedActiveId) >= 0)

@@ -60,6 +60,10 @@ std::shared_ptr<SchoolProvider> SchoolProvider::create(std::shared_ptr<KeyValueS
 {
     std::shared_ptr<SchoolProvider> provider = create(std::move(store), settings);
     provider->m_firebaseService = std::move(firebaseService);
+    provider->m_firebaseService->setAnsweredListener([holder = std::weak_ptr<SchoolProvider>(provider)] {
+        if (const std::shared_ptr<SchoolProvider> self = holder.lock(); self && !self->m_disposed)
+            self->_cloudAnswered();
+    });
     return provider;
 }
 
@@ -87,10 +91,12 @@ void SchoolProvider::setAccountProvider(std::shared_ptr<AccountProvider> account
 
 QCoro::Task<> SchoolProvider::_syncAfterDelay(QString uid)
 {
-    const auto self = shared_from_this();
-    // The timer is never cancelled: a sign-out meanwhile does not stop this user's sync.
+    // A sign-out meanwhile does not stop this user's sync, but the pause does not keep the
+    // holder alive: a holder let go or disposed meanwhile asks the cloud nothing.
+    const std::weak_ptr<SchoolProvider> holder = weak_from_this();
     co_await QCoro::sleepFor(m_settings.syncDelay);
-    if (m_disposed)
+    const std::shared_ptr<SchoolProvider> self = holder.lock();
+    if (!self || m_disposed)
         co_return;
     co_await _autoSyncFromFirebase(std::move(uid));
 }
@@ -140,6 +146,9 @@ QCoro::Task<> SchoolProvider::_autoSyncFromFirebase(QString uid)
     m_parked.clear();
     try {
         const CloudSlotList cloud = co_await m_firebaseService->loadCloudSlots(uid);
+        // Disposed while the list was on its way: nothing more is asked of the cloud.
+        if (m_disposed)
+            co_return;
         if (cloud.slots.isEmpty() && cloud.unreadableIds.isEmpty()) {
             const std::optional<OlderData> older = co_await m_firebaseService->loadAllData(uid);
             if (older && !m_disposed && !older->school.name.isEmpty()) {
@@ -161,11 +170,15 @@ QCoro::Task<> SchoolProvider::_autoSyncFromFirebase(QString uid)
                     co_await m_firebaseService->saveSlot(uid, converted, WritePrecondition::mustNotExist());
                 if (m_disposed)
                     co_return;
-                m_cloudRecords.written(converted.id, uid, written, true);
+                m_cloudRecords.written(converted.id, uid, written, true, slotContentDigest(converted));
                 m_slots = _mergedWithCloud(CloudSlotList{.slots = {CloudSlot{converted, written}}}, before,
                                            confirmationsBefore, uid);
                 m_activeSlotId = converted.id;
             }
+        } else if (cloud.slots.isEmpty()) {
+            // Documents are there, but none that this version can read: as with an empty cloud,
+            // the local slots stay. Nothing is converted either, as the account already keeps
+            // its timetables as slots.
         } else if (!m_disposed) {
             m_slots = _mergedWithCloud(cloud, before, confirmationsBefore, uid);
             if (!m_activeSlotId || _indexOfSlot(*m_activeSlotId) < 0)
@@ -217,8 +230,12 @@ QList<TimetableSlot> SchoolProvider::_mergedWithCloud(const CloudSlotList &cloud
             continue;
         }
         merged.append(entry.slot);
-        m_cloudRecords.put(entry.slot.id, CloudSlotRecord{.uid = uid, .version = entry.updateTime,
-                                                          .unconfirmed = false, .refused = std::nullopt});
+        m_cloudRecords.put(entry.slot.id, CloudSlotRecord{.uid = uid,
+                                                          .version = entry.updateTime,
+                                                          .unconfirmed = false,
+                                                          .refused = std::nullopt,
+                                                          .content = slotContentDigest(entry.slot),
+                                                          .sent = {}});
     }
     for (const QString &id : cloud.unreadableIds)
         inAnswer.insert(id);
@@ -302,11 +319,14 @@ QCoro::Task<> SchoolProvider::_sendSlot(QString uid, QString slotId)
     // from elsewhere, which this upload must not replace.
     const std::optional<Timestamp> base = m_cloudRecords.versionFor(slotId, uid);
     const WritePrecondition precondition = base ? WritePrecondition::updatedAt(*base) : WritePrecondition::mustNotExist();
+    // Should the answer be lost, the cloud may hold this content without this machine knowing.
+    const QString content = slotContentDigest(slot);
+    m_cloudRecords.sending(slotId, content);
     FirebaseService service = *m_firebaseService;
     try {
         const Timestamp written = co_await service.saveSlot(uid, slot, precondition);
         if (!m_disposed)
-            _uploaded(uid, slot, written);
+            _uploaded(uid, slot, written, content);
     } catch (const PlatformException &error) {
         if (m_disposed)
             co_return;
@@ -319,26 +339,41 @@ QCoro::Task<> SchoolProvider::_sendSlot(QString uid, QString slotId)
     }
     if (m_disposed || !m_cloudRecords.isUnconfirmed(slotId, uid) || m_cloudRecords.versionFor(slotId, uid) != base)
         co_return;
-    co_await _resolveConflict(uid, slotId);
+    co_await _resolveConflict(uid, slotId, base);
 }
 
-void SchoolProvider::_uploaded(const QString &uid, const TimetableSlot &sent, Timestamp version)
+void SchoolProvider::_uploaded(const QString &uid, const TimetableSlot &sent, Timestamp version, QString content)
 {
     const qsizetype index = _indexOfSlot(sent.id);
     const bool current = index >= 0 && m_slots.at(index) == sent;
-    m_cloudRecords.written(sent.id, uid, version, current);
+    m_cloudRecords.written(sent.id, uid, version, current, std::move(content));
     if (current)
         m_confirmedAt.insert(sent.id, ++m_confirmations);
     _storeQuietly();
-    // A write got through after failed ones: the connection is back, so the rest go up now.
-    if (std::exchange(m_retryPending, false)) {
-        m_retryPause = m_settings.cloudRetryFirst;
-        if (_signedInUid() == uid)
-            _uploadUnconfirmed(uid);
-    }
 }
 
-QCoro::Task<> SchoolProvider::_resolveConflict(QString uid, QString slotId)
+void SchoolProvider::_cloudAnswered()
+{
+    // The connection is back: the slots that failed go up now, not at the end of the pause.
+    if (!std::exchange(m_retryPending, false))
+        return;
+    m_retryPause = m_settings.cloudRetryFirst;
+    _uploadUnconfirmedSoon();
+}
+
+QCoro::Task<> SchoolProvider::_uploadUnconfirmedSoon()
+{
+    // Once the answer that told of the connection has been taken in by whoever asked.
+    const std::weak_ptr<SchoolProvider> holder = weak_from_this();
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+    const std::shared_ptr<SchoolProvider> self = holder.lock();
+    if (!self || m_disposed)
+        co_return;
+    if (const std::optional<QString> uid = _signedInUid())
+        _uploadUnconfirmed(*uid);
+}
+
+QCoro::Task<> SchoolProvider::_resolveConflict(QString uid, QString slotId, std::optional<Timestamp> refusedBase)
 {
     const auto self = shared_from_this();
     FirebaseService service = *m_firebaseService;
@@ -365,10 +400,27 @@ QCoro::Task<> SchoolProvider::_resolveConflict(QString uid, QString slotId)
                                "computer's copy stays as it is"));
         co_return;
     }
+    const QString cloudContent = slotContentDigest(*cloud.slot);
     if (*cloud.slot == local) {
-        m_cloudRecords.written(slotId, uid, *cloud.updateTime, true);
+        m_cloudRecords.written(slotId, uid, *cloud.updateTime, true, cloudContent);
         m_confirmedAt.insert(slotId, ++m_confirmations);
         co_await _saveSlots();
+        co_return;
+    }
+    // The cloud holds a version this machine had or sent (an upload whose answer was lost, or the
+    // version an older data file was loaded with): nothing in it comes from elsewhere, so the
+    // local changes go up over it.
+    if (m_cloudRecords.isKnownContent(slotId, cloudContent) || cloudContent == slotContentDigest(local)) {
+        if (refusedBase == cloud.updateTime) {
+            // Refused over the very version it reads back: sending again would only repeat that.
+            m_parked.insert(slotId);
+            logLine(QStringLiteral("[SchoolProvider] The cloud refused a saved timetable over its own version; this "
+                                   "computer's copy stays as it is"));
+            co_return;
+        }
+        m_cloudRecords.rebase(slotId, uid, *cloud.updateTime, cloudContent);
+        _storeQuietly();
+        _uploadSlot(uid, slotId);
         co_return;
     }
     _keepLocalVersionBeside(uid, index, *cloud.slot, *cloud.updateTime);
@@ -382,15 +434,16 @@ void SchoolProvider::_keepLocalVersionBeside(const QString &uid, qsizetype index
     // Both machines changed the slot: the cloud's version stays the slot, and this machine's
     // version is kept beside it under a name of its own.
     const TimetableSlot local = m_slots.at(index);
-    const QString copyName = QStringLiteral("%1 (this computer, %2)")
-                                 .arg(local.name, local.updatedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    const QString copyName = _freeSlotName(QStringLiteral("%1 (this computer, %2)")
+                                               .arg(local.name, local.updatedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"))));
+    const QString cloudContent = slotContentDigest(cloudVersion);
     const bool wasActive = m_activeSlotId == local.id;
     if (m_slots.size() < maxSlots()) {
         TimetableSlot copy = local;
         copy.id = _newId();
         copy.name = copyName;
         m_slots[index] = cloudVersion;
-        m_cloudRecords.written(local.id, uid, cloudTime, true);
+        m_cloudRecords.written(local.id, uid, cloudTime, true, cloudContent);
         m_slots.prepend(copy);
         m_cloudRecords.markUnconfirmed(copy.id, uid);
         // The working copy is this machine's version, so it goes on in the copy.
@@ -405,14 +458,18 @@ void SchoolProvider::_keepLocalVersionBeside(const QString &uid, qsizetype index
     try {
         keptAs = keepSlotInFolder(QFileInfo(m_store->filePath()).absolutePath(), local, copyName);
     } catch (const std::exception &error) {
-        // Without a copy on disk this machine's version is not given up.
+        // Without a copy on disk this machine's version is not given up: it stays here, unsent,
+        // and the other version stays in the cloud, until the next synchronisation tries again.
         m_parked.insert(local.id);
-        logLine(QStringLiteral("[SchoolProvider] A changed saved timetable could not be kept aside: ") +
-                QString::fromUtf8(error.what()));
+        _notice(QStringLiteral("“%1” was changed on another computer, and your version could not be kept aside: %2. "
+                               "Both versions stay as they are: yours on this computer, the other in your cloud "
+                               "account.")
+                    .arg(local.name, QString::fromUtf8(error.what())),
+                NoticeKind::Failure);
         return;
     }
     m_slots[index] = cloudVersion;
-    m_cloudRecords.written(local.id, uid, cloudTime, true);
+    m_cloudRecords.written(local.id, uid, cloudTime, true, cloudContent);
     if (wasActive)
         _fillFromSlot(cloudVersion);
     _notice(QStringLiteral("“%1” was changed on another computer. There is no room for a sixth saved timetable, so "
@@ -459,11 +516,24 @@ QCoro::Task<> SchoolProvider::_retryAfterPause(QString uid)
     _uploadUnconfirmed(uid);
 }
 
-void SchoolProvider::_notice(const QString &message)
+void SchoolProvider::_notice(const QString &message, NoticeKind kind)
 {
     logLine(QStringLiteral("[SchoolProvider] ") + message);
     if (m_cloudNoticeListener && !m_disposed)
-        m_cloudNoticeListener(message);
+        m_cloudNoticeListener(message, kind);
+}
+
+QString SchoolProvider::_freeSlotName(const QString &name) const
+{
+    const auto taken = [&](const QString &candidate) {
+        const auto named = [&](const TimetableSlot &slot) { return slot.name == candidate; };
+        return std::any_of(m_slots.cbegin(), m_slots.cend(), named) ||
+               std::any_of(m_heldSlots.cbegin(), m_heldSlots.cend(), named);
+    };
+    QString free = name;
+    for (int n = 2; taken(free); ++n)
+        free = QStringLiteral("%1 %2").arg(name).arg(n);
+    return free;
 }
 
 void SchoolProvider::_deleteSlotFromCloud(const QString &slotId)
@@ -473,7 +543,13 @@ void SchoolProvider::_deleteSlotFromCloud(const QString &slotId)
         return;
     m_cloudWrites->enqueue(
         documentKey(*uid, slotId),
-        [service = *m_firebaseService, uid = *uid, slotId]() mutable { return service.deleteSlot(uid, slotId); },
+        [holder = weak_from_this(), service = *m_firebaseService, uid = *uid, slotId]() mutable -> QCoro::Task<> {
+            // Its turn may come after the holder was disposed, when the cloud may be gone.
+            const std::shared_ptr<SchoolProvider> self = holder.lock();
+            if (!self || self->m_disposed)
+                return []() -> QCoro::Task<> { co_return; }();
+            return service.deleteSlot(uid, slotId);
+        },
         [](CloudWriteQueue::Outcome outcome, std::exception_ptr error) {
             if (outcome != CloudWriteQueue::Outcome::Failed)
                 return;

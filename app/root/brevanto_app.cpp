@@ -12,6 +12,8 @@
 #include <navigation_stack.h>
 #include <snack_bar.h>
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QPointer>
 #include <QTimer>
@@ -38,6 +40,18 @@ BrevantoApp::~BrevantoApp()
     delete m_navigation;
     m_navigation = nullptr;
     m_holders.dispose();
+}
+
+void BrevantoApp::closeEvent(QCloseEvent *event)
+{
+    // The window is asked to close: the screens decide, as edits may be waiting in them.
+    if (!m_navigation) {
+        event->accept();
+        return;
+    }
+    QCloseEvent request;
+    QCoreApplication::sendEvent(m_navigation, &request);
+    event->setAccepted(request.isAccepted());
 }
 
 QWidget *BrevantoApp::makeRootPage()
@@ -107,10 +121,13 @@ void BrevantoApp::placeHolders()
                 SnackBar::showMessage(root, storeFailureMessage(reason), SnackBar::Kind::Error);
         });
         // Likewise what happened to a timetable the cloud could not simply take.
-        school->setCloudNoticeListener([root = QPointer<BrevantoApp>(this)](const QString &message) {
-            if (root)
-                SnackBar::showMessage(root, message);
-        });
+        school->setCloudNoticeListener(
+            [root = QPointer<BrevantoApp>(this)](const QString &message, SchoolProvider::NoticeKind kind) {
+                if (root)
+                    SnackBar::showMessage(root, message,
+                                          kind == SchoolProvider::NoticeKind::Failure ? SnackBar::Kind::Error
+                                                                                      : SnackBar::Kind::Neutral);
+            });
         school->setKeptAsideListener([root = QPointer<BrevantoApp>(this)](const SchoolProvider::KeptAside &told) {
             AppLog::write(QStringLiteral("[SchoolProvider] ") + keptAsideMessage(told, told.path));
             if (root)

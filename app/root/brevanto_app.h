@@ -56,6 +56,9 @@ public:
     // the file that holds them as `file`.
     static QString keptAsideMessage(const SchoolProvider::KeptAside &told, const QString &file);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void placeHolders();
     std::shared_ptr<KeyValueStore> store();

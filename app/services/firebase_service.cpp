@@ -56,6 +56,12 @@ OlderData readOlderData(const DocumentSnapshot &school, const DocumentSnapshot &
     };
 }
 
+void tell(const std::shared_ptr<FirebaseService::AnsweredListener> &answered)
+{
+    if (*answered)
+        (*answered)();
+}
+
 QVariant textOrNull(const std::optional<QString> &text)
 {
     return text ? QVariant(*text) : QVariant();
@@ -90,7 +96,10 @@ qint64 FirebaseService::slotDocumentSize(const QString &uid, const TimetableSlot
 QCoro::Task<Timestamp> FirebaseService::saveSlot(QString uid, TimetableSlot slot, WritePrecondition precondition)
 {
     const DocumentReference document = _slotsCol(uid).doc(slot.id);
-    co_return co_await document.set(slot.toFirestore(), false, precondition);
+    const std::shared_ptr<AnsweredListener> answered = m_answered;
+    const Timestamp written = co_await document.set(slot.toFirestore(), false, precondition);
+    tell(answered);
+    co_return written;
 }
 
 QCoro::Task<QList<TimetableSlot>> FirebaseService::loadSlots(QString uid)
@@ -106,12 +115,14 @@ QCoro::Task<QList<TimetableSlot>> FirebaseService::loadSlots(QString uid)
 QCoro::Task<CloudSlotList> FirebaseService::loadCloudSlots(QString uid)
 {
     QList<DocumentSnapshot> documents;
+    const std::shared_ptr<AnsweredListener> answered = m_answered;
     try {
         const CollectionReference slots = _slotsCol(uid);
         documents = co_await slots.get();
     } catch (const std::exception &) {
         co_return CloudSlotList{.slots = {}, .unreadableIds = {}, .failed = true};
     }
+    tell(answered);
 
     CloudSlotList result;
     for (const DocumentSnapshot &document : documents) {
@@ -132,7 +143,9 @@ QCoro::Task<CloudSlotList> FirebaseService::loadCloudSlots(QString uid)
 QCoro::Task<CloudSlotDocument> FirebaseService::loadSlot(QString uid, QString id)
 {
     const DocumentReference reference = _slotsCol(uid).doc(id);
+    const std::shared_ptr<AnsweredListener> answered = m_answered;
     const DocumentSnapshot document = co_await reference.get();
+    tell(answered);
     CloudSlotDocument result{.exists = document.exists, .slot = std::nullopt, .updateTime = document.updateTime};
     if (document.exists) {
         try {
@@ -147,7 +160,9 @@ QCoro::Task<CloudSlotDocument> FirebaseService::loadSlot(QString uid, QString id
 QCoro::Task<> FirebaseService::deleteSlot(QString uid, QString id, WritePrecondition precondition)
 {
     const DocumentReference document = _slotsCol(uid).doc(id);
+    const std::shared_ptr<AnsweredListener> answered = m_answered;
     co_await document.remove(precondition);
+    tell(answered);
 }
 
 QCoro::Task<std::optional<OlderData>> FirebaseService::loadAllData(QString uid)

@@ -17,6 +17,8 @@
 
 #include <qcoro/qcorotask.h>
 
+#include <functional>
+#include <memory>
 #include <optional>
 
 // The older per-user documents of the collection "data", read together.
@@ -65,6 +67,11 @@ class FirebaseService
 public:
     explicit FirebaseService(Firestore firestore);
 
+    // Called whenever a slot operation of this service, or of a copy of it, got the store's
+    // successful answer: a sign that the store can be reached. Shared by all the copies.
+    using AnsweredListener = std::function<void()>;
+    void setAnsweredListener(AnsweredListener listener) { *m_answered = std::move(listener); }
+
     // Answers the document's update time after the write; refused as the precondition says.
     QCoro::Task<Timestamp> saveSlot(QString uid, TimetableSlot slot, WritePrecondition precondition = {});
     // Newest `updatedAt` first; a document that is not a readable slot is left out.
@@ -91,4 +98,5 @@ private:
     CollectionReference _slotsCol(const QString &uid) const;
 
     Firestore firestore;
+    std::shared_ptr<AnsweredListener> m_answered = std::make_shared<AnsweredListener>();
 };

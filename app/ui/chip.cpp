@@ -1,6 +1,11 @@
 #include "chip.h"
 
+#include "elided_label.h"
+
+#include <QEvent>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 constexpr int horizontalPadding = 8;
@@ -19,11 +24,18 @@ Chip::Chip(QWidget *parent) : QWidget(parent)
 
 void Chip::setText(const QString &text)
 {
-    if (text == _text)
+    setText(QString(), text, QString());
+}
+
+void Chip::setText(const QString &before, const QString &name, const QString &after)
+{
+    if (before == _before && name == _name && after == _after)
         return;
-    _text = text;
+    _before = before;
+    _name = name;
+    _after = after;
     updateGeometry();
-    update();
+    _elide();
 }
 
 void Chip::setColors(const QColor &foreground, const QColor &fill)
@@ -41,7 +53,14 @@ void Chip::setBorder(const QColor &border)
 
 QSize Chip::sizeHint() const
 {
-    return {fontMetrics().horizontalAdvance(_text) + 2 * horizontalPadding, chipHeight};
+    return {fontMetrics().horizontalAdvance(text()) + 2 * horizontalPadding, chipHeight};
+}
+
+QSize Chip::minimumSizeHint() const
+{
+    const int least = std::min(fontMetrics().horizontalAdvance(QStringLiteral("\u2026")),
+                               fontMetrics().horizontalAdvance(text()));
+    return {least + 2 * horizontalPadding, chipHeight};
 }
 
 void Chip::paintEvent(QPaintEvent *)
@@ -53,5 +72,28 @@ void Chip::paintEvent(QPaintEvent *)
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.drawRoundedRect(box, box.height() / 2.0, box.height() / 2.0);
     painter.setPen(_foreground);
-    painter.drawText(rect(), Qt::AlignCenter, _text);
+    painter.drawText(rect(), Qt::AlignCenter, _shown);
+}
+
+void Chip::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _elide();
+}
+
+void Chip::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        updateGeometry();
+        _elide();
+    }
+}
+
+void Chip::_elide()
+{
+    _shown = ElidedLabel::elide(fontMetrics(), _before, _name, _after,
+                                width() - 2 * horizontalPadding);
+    setToolTip(_shown == text() ? QString() : text());
+    update();
 }

@@ -53,11 +53,26 @@ int FlowLayout::heightForWidth(int width) const
     return _arrange(QRect(0, 0, width, 0), false);
 }
 
+QSize FlowLayout::_itemSize(const QLayoutItem *item, int rowWidth)
+{
+    QSize size = item->sizeHint();
+    if (size.width() > rowWidth) {
+        const QWidget *widget = item->widget();
+        const int least = widget ? widget->minimumSizeHint().width() : size.width();
+        size.setWidth(std::max(rowWidth, least));
+    }
+    return size;
+}
+
 QSize FlowLayout::minimumSize() const
 {
     QSize size;
-    for (const QLayoutItem *item : _items)
-        size = size.expandedTo(item->minimumSize());
+    for (const QLayoutItem *item : _items) {
+        if (const QWidget *widget = item->widget())
+            size = size.expandedTo(widget->minimumSizeHint().boundedTo(item->sizeHint()));
+        else
+            size = size.expandedTo(item->minimumSize());
+    }
     const QMargins m = contentsMargins();
     return size + QSize(m.left() + m.right(), m.top() + m.bottom());
 }
@@ -93,7 +108,7 @@ int FlowLayout::_arrange(const QRect &rect, bool apply) const
             QLayoutItem *item = _items.at(i);
             if (item->isEmpty())
                 continue;
-            const QSize hint = item->sizeHint();
+            const QSize hint = _itemSize(item, area.width());
             // Items of a row share its middle line.
             item->setGeometry(QRect(QPoint(x, y + (rowHeight - hint.height()) / 2), hint));
             x += hint.width() + _horizontalSpacing;
@@ -108,7 +123,7 @@ int FlowLayout::_arrange(const QRect &rect, bool apply) const
         const QLayoutItem *item = _items.at(i);
         if (item->isEmpty())
             continue;
-        const QSize hint = item->sizeHint();
+        const QSize hint = _itemSize(item, area.width());
         const int needed =
             rowWidth > 0 ? rowWidth + _horizontalSpacing + hint.width() : hint.width();
         if (rowWidth > 0 && needed > area.width()) {

@@ -4,7 +4,9 @@
 #include <QList>
 
 // Lays its items out in rows that wrap at the available width, as text wraps: legends, chips
-// and other short items whose number the screen does not know in advance.
+// and other short items whose number the screen does not know in advance. An item wider than
+// the row on its own gets the row's width, down to its widget's minimumSizeHint, and cuts its
+// text: one long name never widens what holds the flow.
 class FlowLayout : public QLayout
 {
 public:
@@ -29,6 +31,8 @@ public:
     void setGeometry(const QRect &rect) override;
 
 private:
+    // The size an item takes in a row of the given width.
+    static QSize _itemSize(const QLayoutItem *item, int rowWidth);
     // Places the items within rect when apply is set; answers the height the rows take.
     int _arrange(const QRect &rect, bool apply) const;
 

@@ -75,7 +75,7 @@ protected:
             break;
         case QEvent::Wheel:
             if (auto *widget = qobject_cast<QWidget *>(watched);
-                widget && !widget->hasFocus() && takesValueFromWheel(widget)) {
+                widget && takesValueFromWheel(widget)) {
                 // Ignored, the turn goes on to the parents: the page or dialog scrolls.
                 event->ignore();
                 return true;

@@ -313,18 +313,25 @@ QList<QWidget *> ModalDialog::_focusableControls() const
     return controls;
 }
 
-bool ModalDialog::_isTopDialog() const
+QList<ModalDialog *> ModalDialog::openDialogs(const QWidget *window)
 {
-    if (!_host)
-        return false;
+    QList<ModalDialog *> open;
+    if (!window)
+        return open;
     // Raised when it opens, so the last open one among the window's children is on top.
     const QList<ModalDialog *> dialogs =
-        _host->findChildren<ModalDialog *>(Qt::FindDirectChildrenOnly);
-    for (auto it = dialogs.crbegin(); it != dialogs.crend(); ++it) {
-        if ((*it)->isOpen())
-            return *it == this;
+        window->findChildren<ModalDialog *>(Qt::FindDirectChildrenOnly);
+    for (ModalDialog *dialog : dialogs) {
+        if (dialog->isOpen())
+            open << dialog;
     }
-    return false;
+    return open;
+}
+
+bool ModalDialog::_isTopDialog() const
+{
+    const QList<ModalDialog *> open = openDialogs(_host);
+    return !open.isEmpty() && open.last() == this;
 }
 
 void ModalDialog::_keepFocusInside(QWidget *now)

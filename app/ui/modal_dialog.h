@@ -25,7 +25,8 @@ class QVBoxLayout;
 // - Escape rejects it; Return and Enter click a focused button, and anywhere else click the
 //   default button, if one is set and enabled;
 // - Escape and a click on the scrim first ask "Discard your changes?" while the dialog holds
-//   edits (hasUnsavedEdits); its own buttons close it without asking;
+//   edits (hasUnsavedEdits), and so does a close of the window (NavigationStack); its own
+//   buttons close it without asking;
 // - it opens centred and is centred again as the window resizes, never wider or taller than
 //   the window; while its content grows or shrinks its top edge stays put. A body too tall
 //   for the window scrolls, with the title and buttons kept in view.
@@ -104,6 +105,9 @@ public:
 
     // Whether closing the dialog now would throw away something the user entered; none here.
     virtual bool hasUnsavedEdits() const { return false; }
+
+    // The open dialogs over window, the one on top last.
+    static QList<ModalDialog *> openDialogs(const QWidget *window);
 
 Q_SIGNALS:
     void finished(int result);

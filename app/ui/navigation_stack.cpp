@@ -4,6 +4,7 @@
 #include "confirmation_dialog.h"
 #include "input_rules.h"
 
+#include <QCloseEvent>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QStackedLayout>
@@ -124,4 +125,42 @@ void NavigationStack::_addPage(QWidget *page)
     _pages->addWidget(page);
     _pages->setCurrentWidget(page);
     Q_EMIT currentPageChanged(page);
+}
+
+void NavigationStack::closeEvent(QCloseEvent *event)
+{
+    if (_closeConfirmed || !_holdsUnsavedEdits()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (_closeQuestion && _closeQuestion->isVisible())
+        return;
+    // Over the dialog on top, else over the page, so that the question goes with what it is
+    // about.
+    const QList<ModalDialog *> dialogs = ModalDialog::openDialogs(window());
+    QWidget *anchor = dialogs.isEmpty() ? currentPage() : dialogs.last();
+    auto *question = ConfirmationDialog::discardQuestion(anchor);
+    connect(question, &ModalDialog::accepted, this, [this] {
+        _closeConfirmed = true;
+        window()->close();
+        // Still here when something else kept the window open.
+        _closeConfirmed = false;
+    });
+    _closeQuestion = question;
+    question->open();
+}
+
+bool NavigationStack::_holdsUnsavedEdits() const
+{
+    for (const ModalDialog *dialog : ModalDialog::openDialogs(window())) {
+        if (dialog->hasUnsavedEdits())
+            return true;
+    }
+    for (int i = 0; i < _pages->count(); ++i) {
+        const auto *editing = dynamic_cast<const EditingPage *>(_pages->widget(i));
+        if (editing && editing->hasUnsavedEdits())
+            return true;
+    }
+    return false;
 }

@@ -21,6 +21,11 @@ public:
 // Alt+Left) pops the top page and deletes it; the root page stays. The keyboard focus comes
 // back to the control that opened a page when the page is popped, or to the control that
 // took its place meanwhile.
+//
+// A close of the window (its close button, Alt+F4) that reaches the stack waits while a page
+// or a dialog over the window holds edits: it asks "Discard your changes?", and "Discard"
+// closes the window. The stack receives the close as the window when it is one, and from
+// whatever holds it otherwise.
 class NavigationStack : public QWidget
 {
     Q_OBJECT
@@ -48,11 +53,19 @@ public:
 Q_SIGNALS:
     void currentPageChanged(QWidget *page);
 
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void _addPage(QWidget *page);
+    bool _holdsUnsavedEdits() const;
 
     QStackedLayout *_pages = nullptr;
     // Per pushed page, where the focus was on the page it covered.
     QHash<const QWidget *, FocusReturn> _openers;
     QPointer<QWidget> _discardQuestion;
+    // Asked by a close of the window; while open, a further close waits for its answer.
+    QPointer<QWidget> _closeQuestion;
+    // Set while the window closes after "Discard", so that the close is not asked about again.
+    bool _closeConfirmed = false;
 };

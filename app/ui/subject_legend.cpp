@@ -1,5 +1,6 @@
 #include "subject_legend.h"
 
+#include "elided_label.h"
 #include "flow_layout.h"
 #include "theme.h"
 
@@ -13,7 +14,8 @@ namespace {
 constexpr int swatchSize = 12;
 constexpr int swatchGap = 6;
 
-// One square and its name, painted: a legend of many subjects stays one widget per item.
+// One square and its name, painted: a legend of many subjects stays one widget per item. Given
+// less width than its name needs, it cuts the name with "…" and shows it whole in its tooltip.
 class LegendItem : public QWidget
 {
 public:
@@ -23,6 +25,7 @@ public:
         f.setPixelSize(12);
         setFont(f);
         setAccessibleName(entry.name);
+        _elide();
     }
 
     QSize sizeHint() const override
@@ -31,6 +34,16 @@ public:
         return QSize(swatchSize + swatchGap + metrics.horizontalAdvance(_entry.name),
                      std::max(swatchSize, metrics.height()));
     }
+
+    QSize minimumSizeHint() const override
+    {
+        const QFontMetrics metrics(font());
+        const int least = std::min(metrics.horizontalAdvance(QStringLiteral("\u2026")),
+                                   metrics.horizontalAdvance(_entry.name));
+        return QSize(swatchSize + swatchGap + least, sizeHint().height());
+    }
+
+    QString shownName() const { return _shown; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -43,11 +56,26 @@ protected:
                                 3);
         painter.setPen(theme::color(theme::textPrimary));
         painter.drawText(rect().adjusted(swatchSize + swatchGap, 0, 0, 0),
-                         Qt::AlignLeft | Qt::AlignVCenter, _entry.name);
+                         Qt::AlignLeft | Qt::AlignVCenter, _shown);
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QWidget::resizeEvent(event);
+        _elide();
     }
 
 private:
+    void _elide()
+    {
+        _shown = ElidedLabel::elide(fontMetrics(), QString(), _entry.name, QString(),
+                                    width() - swatchSize - swatchGap);
+        setToolTip(_shown == _entry.name ? QString() : _entry.name);
+        update();
+    }
+
     SubjectLegend::Entry _entry;
+    QString _shown;
 };
 
 } // namespace
@@ -73,6 +101,18 @@ void SubjectLegend::setEntries(const QList<Entry> &entries)
     for (const Entry &entry : entries)
         _flow->addWidget(new LegendItem(entry, this));
     setVisible(!entries.isEmpty());
+}
+
+QString SubjectLegend::shownName(qsizetype index) const
+{
+    const QLayoutItem *item = _flow->itemAt(static_cast<int>(index));
+    return item ? static_cast<const LegendItem *>(item->widget())->shownName() : QString();
+}
+
+QString SubjectLegend::toolTipOf(qsizetype index) const
+{
+    const QLayoutItem *item = _flow->itemAt(static_cast<int>(index));
+    return item ? item->widget()->toolTip() : QString();
 }
 
 void SubjectLegend::paintEvent(QPaintEvent *)

@@ -25,6 +25,9 @@ public:
 
     void setEntries(const QList<Entry> &entries);
     const QList<Entry> &entries() const { return _entries; }
+    // What the legend shows of the name of entry index, and the tooltip of that entry.
+    QString shownName(qsizetype index) const;
+    QString toolTipOf(qsizetype index) const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

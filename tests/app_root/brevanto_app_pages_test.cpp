@@ -11,13 +11,16 @@
 #include <home_screen.h>
 #include <key_value_store.h>
 #include <navigation_stack.h>
+#include <school_setup_screen.h>
 #include <settings_screen.h>
 #include <user_manual_screen.h>
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -59,6 +62,18 @@ protected:
     {
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    // A new user, signed in, whose school is named "Hill School".
+    std::shared_ptr<SchoolProvider> signInWithNamedSchool()
+    {
+        EXPECT_TRUE(waitForState(_AuthGate::State::SignedOut));
+        awaitTask(
+            stack.auth()->createUserWithEmailAndPassword(CloudTestStack::uniqueEmail(), password));
+        EXPECT_TRUE(waitForState(_AuthGate::State::SignedIn));
+        auto school = app->holders().read<SchoolProvider>();
+        awaitTask(school->updateSchool(School{.name = QStringLiteral("Hill School")}));
+        return school;
     }
 
     AppCloudStack stack;
@@ -115,12 +130,8 @@ TEST_F(BrevantoAppPagesTest, SignOutFromTheSettingsLeavesThemOpenOverTheSignInSc
 
 TEST_F(BrevantoAppPagesTest, ASavedTimetablesFullTableOpensOverTheSettings)
 {
-    ASSERT_TRUE(waitForState(_AuthGate::State::SignedOut));
-    awaitTask(
-        stack.auth()->createUserWithEmailAndPassword(CloudTestStack::uniqueEmail(), password));
-    ASSERT_TRUE(waitForState(_AuthGate::State::SignedIn));
-    const auto school = app->holders().read<SchoolProvider>();
-    awaitTask(school->updateSchool(School{.name = QStringLiteral("Hill School")}));
+    const std::shared_ptr<SchoolProvider> school = signInWithNamedSchool();
+    ASSERT_EQ(app->gate()->state(), _AuthGate::State::SignedIn);
     awaitTask(school->addSubject(QStringLiteral("Maths"), 3, 0));
     const QString maths = school->subjects().last().id;
     awaitTask(school->addTeacher(QStringLiteral("Ann"), {maths}, {}));
@@ -141,4 +152,36 @@ TEST_F(BrevantoAppPagesTest, ASavedTimetablesFullTableOpensOverTheSettings)
     EXPECT_EQ(full->source().rows.size(), 1);
     QTest::keyClick(full, Qt::Key_Escape);
     EXPECT_EQ(currentPage<SettingsScreen>(), settings);
+}
+
+TEST_F(BrevantoAppPagesTest, ClosingTheWindowOverUnsavedSchoolSetupAsksFirst)
+{
+    const std::shared_ptr<SchoolProvider> school = signInWithNamedSchool();
+    ASSERT_EQ(app->gate()->state(), _AuthGate::State::SignedIn);
+    auto *home = qobject_cast<HomeScreen *>(app->gate()->content());
+    ASSERT_NE(home, nullptr);
+    click(home->findChild<QWidget *>(QStringLiteral("schoolInfoCard")));
+    auto *setup = currentPage<SchoolSetupScreen>();
+    ASSERT_NE(setup, nullptr);
+    auto *name = setup->findChild<QLineEdit *>(QStringLiteral("schoolNameField"));
+    ASSERT_NE(name, nullptr);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Dale School"));
+
+    // As the window manager asks: the title bar's close button, Alt+F4.
+    app->windowHandle()->close();
+    ConfirmationDialog *question = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            question = app->findChild<ConfirmationDialog *>(QStringLiteral("discardQuestion"));
+            return question && question->isOpen();
+        },
+        5000));
+    EXPECT_TRUE(app->isVisible());
+    EXPECT_EQ(currentPage<SchoolSetupScreen>(), setup);
+
+    click(question->confirmButton());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app->isVisible(); }, 5000));
+    EXPECT_EQ(school->school().name, QStringLiteral("Hill School"));
 }

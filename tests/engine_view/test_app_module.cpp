@@ -3,10 +3,13 @@
 // root. Arguments change what it does:
 //   --close-when-shown  closes the window once its root has been shown
 //   --throw             throws from the entry point after putting its root in place
+//   --hold-first-close  refuses the first close of the window, as a module does that asks the
+//                       user first, and closes the window itself on the next turn
 
 #include <app_module_context.h>
 #include <messenger.h>
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QShowEvent>
 #include <QStringList>
@@ -28,7 +31,8 @@ void logLine(const QString &text)
 class TestRoot : public QLabel
 {
 public:
-    TestRoot(const QString &text, bool closeWhenShown, QWidget *view) : QLabel(text, view), m_closeWhenShown(closeWhenShown)
+    TestRoot(const QString &text, bool closeWhenShown, bool holdFirstClose, QWidget *view)
+        : QLabel(text, view), m_closeWhenShown(closeWhenShown), m_holdClose(holdFirstClose)
     {
         setObjectName(QStringLiteral("testModuleRoot"));
     }
@@ -42,8 +46,21 @@ protected:
             QTimer::singleShot(0, this, [this] { window()->close(); });
     }
 
+    void closeEvent(QCloseEvent *event) override
+    {
+        if (!m_holdClose) {
+            event->accept();
+            return;
+        }
+        m_holdClose = false;
+        event->ignore();
+        logLine(QStringLiteral("[TestModule] close held"));
+        QTimer::singleShot(0, this, [this] { window()->close(); });
+    }
+
 private:
     bool m_closeWhenShown;
+    bool m_holdClose;
 };
 
 } // namespace
@@ -69,7 +86,8 @@ BREVANTO_APP_ENTRY_POINT void brevanto_app_main(const BrevantoEngineContext *con
     context->messenger->setMessageHandler(QStringLiteral("brevanto_test/module"),
                                           [started](const QVariant &, engine::Messenger::Reply reply) { reply(started); });
 
-    new TestRoot(QStringLiteral("Test module"), arguments.contains(QStringLiteral("--close-when-shown")), context->view);
+    new TestRoot(QStringLiteral("Test module"), arguments.contains(QStringLiteral("--close-when-shown")),
+                 arguments.contains(QStringLiteral("--hold-first-close")), context->view);
     if (arguments.contains(QStringLiteral("--throw")))
         throw std::runtime_error("the test module was asked to fail");
 }

@@ -105,12 +105,7 @@ TEST_F(HomeScreenLayoutTest, LongNamesAreCutAndNeverWidenThePage)
 
     // As in the app's window of 800 by 600.
     QWidget window;
-    window.resize(800, 600);
-    screen->setParent(&window);
-    screen->setGeometry(0, 0, 800, 600);
-    window.show();
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    widgetChecks::showAsWindowContent(window, screen.get(), QSize(800, 600));
 
     EXPECT_EQ(widgetChecks::pastRightEdge(screen.get(), screen.get(), screen->rect())
                   .join(QStringLiteral(", "))

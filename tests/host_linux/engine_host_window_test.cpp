@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -139,6 +140,28 @@ TEST_F(EngineHostWindowTest, ClosingReleasesTheEngineAndEndsTheLoopWhenAsked)
         EXPECT_EQ(window.viewController(), nullptr);
         EXPECT_TRUE(root.isNull()) << "the module's widgets go with the engine";
     }
+}
+
+TEST_F(EngineHostWindowTest, AModuleThatHoldsACloseBackKeepsTheWindowOpenUntilItClosesItself)
+{
+    engine::EngineProject project = projectWithModule(QStringLiteral(BREVANTO_TEST_APP_MODULE));
+    project.entrypointArguments = {QByteArrayLiteral("--hold-first-close")};
+    EngineHostWindow window(project);
+    ASSERT_TRUE(open(window));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.isVisible(); }, 5000));
+    const QPointer<QWidget> root = window.content()->findChild<QWidget *>(QStringLiteral("testModuleRoot"));
+    ASSERT_FALSE(root.isNull());
+
+    // As the window manager asks: the title bar's close button, Alt+F4.
+    window.windowHandle()->close();
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_NE(window.viewController(), nullptr);
+    EXPECT_FALSE(root.isNull());
+
+    // The module closes the window itself once its user has answered.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !window.isVisible(); }, 5000));
+    EXPECT_EQ(window.viewController(), nullptr);
+    EXPECT_TRUE(root.isNull());
 }
 
 TEST_F(EngineHostWindowTest, ActivationGivesTheContentTheFocus)

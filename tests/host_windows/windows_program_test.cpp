@@ -302,20 +302,43 @@ TEST_F(WindowsProgramTest, ClosingReleasesTheEngineBeforeTheQuitMessageAndExitsW
     const ProgramRun result = run();
 
     EXPECT_EQ(result.exitCode, 0) << dump(result);
-    EXPECT_EQ(result.startingWith("controller released"), QByteArrayList{"controller released quit-pending=0"})
-        << dump(result);
-    EXPECT_LT(result.indexOf("offered 0x0002"), result.indexOf("controller released quit-pending=0")) << dump(result);
+    // Released while the window is destroyed: no quit message posted yet, COM still initialised.
+    const QByteArray release = "controller released quit-pending=0 com=single-threaded";
+    EXPECT_EQ(result.startingWith("controller released"), QByteArrayList{release}) << dump(result);
+    EXPECT_LT(result.indexOf("offered 0x0002"), result.indexOf(release)) << dump(result);
+    // The program's loop still runs after the release: what the engine posted as it shut down is
+    // dispatched before the quit message ends the loop. A release after the loop leaves it behind.
+    EXPECT_GT(result.indexOf("released engine's message dispatched"), result.indexOf(release)) << dump(result);
 }
 
-TEST_F(WindowsProgramTest, ExitCodeIsTheQuitMessagesValue)
+struct QuitCase
 {
-    const ProgramRun result = run({.engineScript = QStringLiteral("then:quit:7")});
+    const char *name;
+    int quitValue;
+    // Wine hands a Unix parent only the low byte of the code; a Windows parent sees all of it.
+    QString launchedBy;
+};
 
-    EXPECT_EQ(result.exitCode, 7) << dump(result);
+class QuitValueTest : public WindowsProgramTest, public ::testing::WithParamInterface<QuitCase>
+{
+};
+
+TEST_P(QuitValueTest, IsTheExitCode)
+{
+    const ProgramRun result = run({.engineScript = QStringLiteral("then:quit:%1").arg(GetParam().quitValue),
+                                   .launchedBy = GetParam().launchedBy});
+
+    EXPECT_EQ(result.exitCode, GetParam().quitValue) << dump(result);
     // The window still open when the loop ended goes with its object, engine first.
-    EXPECT_EQ(result.startingWith("controller released"), QByteArrayList{"controller released quit-pending=0"})
-        << dump(result);
+    const QByteArrayList released = result.startingWith("controller released");
+    ASSERT_EQ(released.size(), 1) << dump(result);
+    EXPECT_TRUE(released[0].startsWith("controller released quit-pending=0")) << dump(result);
 }
+
+INSTANTIATE_TEST_SUITE_P(QuitMessage, QuitValueTest,
+                         ::testing::Values(QuitCase{"Seven", 7, {}},
+                                           QuitCase{"AboveTheLowByte", 256, QStringLiteral("plain")}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(WindowsProgramTest, InitialisesComSingleThreadedBeforeTheEngineStarts)
 {
@@ -323,6 +346,23 @@ TEST_F(WindowsProgramTest, InitialisesComSingleThreadedBeforeTheEngineStarts)
 
     ASSERT_EQ(result.exitCode, 0) << dump(result);
     EXPECT_EQ(result.startingWith("com "), QByteArrayList{"com apartment=single-threaded"}) << dump(result);
+}
+
+// The print and share plug-ins open the system's dialogs when the app calls them, long after the
+// engine started: the apartment must last through the message loop.
+TEST_F(WindowsProgramTest, PluginsCalledWhileTheWindowIsOpenFindComSingleThreaded)
+{
+    const ProgramRun result =
+        run({.engineScript = QStringLiteral("then:call:PrintingPlugin then:call:SharePlugin then:close")});
+
+    ASSERT_EQ(result.exitCode, 0) << dump(result);
+    const qsizetype shown = result.indexOf("offered show-window visible=1");
+    ASSERT_NE(shown, -1) << dump(result);
+    for (const QByteArray plugin : {"PrintingPlugin", "SharePlugin"}) {
+        const QByteArray called = "plugin " + plugin + " called com apartment=single-threaded";
+        EXPECT_EQ(result.startingWith("plugin " + plugin + " called"), QByteArrayList{called}) << dump(result);
+        EXPECT_GT(result.indexOf(called), shown) << dump(result);
+    }
 }
 
 struct ConsoleCase

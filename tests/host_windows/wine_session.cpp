@@ -6,11 +6,16 @@
 
 namespace {
 
-constexpr int kTimeoutMs = 30000;
+// One start of the program, or one step of it, such as importing its registry settings: past this
+// it hangs.
+constexpr int kRunTimeoutMs = 30000;
+// Making the prefix: a first start of Wine writes its whole system folder and registry, which on a
+// loaded machine takes minutes without hanging. The test as a whole still has a limit of its own.
+constexpr int kSessionStartTimeoutMs = 5 * 60 * 1000;
 
-bool finish(QProcess &process, const QString &what, QString &error)
+bool finish(QProcess &process, int timeoutMs, const QString &what, QString &error)
 {
-    if (!process.waitForFinished(kTimeoutMs)) {
+    if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
         error = what + QStringLiteral(" did not end");
@@ -62,9 +67,10 @@ bool WineSession::start(QString &error)
     QProcess server;
     server.setProcessEnvironment(environment());
     server.start(QStringLiteral("wineserver"), {QStringLiteral("-p5")});
-    if (!finish(server, QStringLiteral("wineserver"), error))
+    if (!finish(server, kSessionStartTimeoutMs, QStringLiteral("wineserver"), error))
         return false;
-    if (!wine({QStringLiteral("wineboot"), QStringLiteral("--init")}, error) || !installSystemStandIns(error))
+    if (!wine({QStringLiteral("wineboot"), QStringLiteral("--init")}, kSessionStartTimeoutMs, error)
+        || !installSystemStandIns(error))
         return false;
     // Without a window manager, an unmanaged window closes at once instead of after a stall; a
     // crash ends the program instead of opening a dialog that nobody closes.
@@ -72,7 +78,7 @@ bool WineSession::start(QString &error)
                           "\"Managed\"=\"N\"\n\n"
                           "[HKEY_CURRENT_USER\\Software\\Wine\\WineDbg]\n"
                           "\"ShowCrashDialog\"=dword:00000000\n",
-                          error);
+                          kSessionStartTimeoutMs, error);
 }
 
 WineSession::~WineSession()
@@ -82,7 +88,7 @@ WineSession::~WineSession()
     QProcess server;
     server.setProcessEnvironment(environment());
     server.start(QStringLiteral("wineserver"), {QStringLiteral("-k")});
-    server.waitForFinished(kTimeoutMs);
+    server.waitForFinished(kRunTimeoutMs);
 }
 
 QProcessEnvironment WineSession::environment() const
@@ -105,13 +111,13 @@ QProcessEnvironment WineSession::environment() const
     return environment;
 }
 
-bool WineSession::wine(const QStringList &arguments, QString &error)
+bool WineSession::wine(const QStringList &arguments, int timeoutMs, QString &error)
 {
     QProcess process;
     process.setProcessEnvironment(environment());
     process.setWorkingDirectory(m_folder.path());
     process.start(QStringLiteral(BREVANTO_WINE), arguments);
-    return finish(process, arguments.join(QLatin1Char(' ')), error);
+    return finish(process, timeoutMs, arguments.join(QLatin1Char(' ')), error);
 }
 
 bool WineSession::installSystemStandIns(QString &error)
@@ -134,7 +140,7 @@ bool WineSession::installSystemStandIns(QString &error)
     return true;
 }
 
-bool WineSession::importRegistry(const QByteArray &entries, QString &error)
+bool WineSession::importRegistry(const QByteArray &entries, int timeoutMs, QString &error)
 {
     QFile file(m_folder.filePath(QStringLiteral("settings.reg")));
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)
@@ -143,7 +149,7 @@ bool WineSession::importRegistry(const QByteArray &entries, QString &error)
         return false;
     }
     file.close();
-    return wine({QStringLiteral("regedit"), QStringLiteral("/S"), QStringLiteral("settings.reg")}, error);
+    return wine({QStringLiteral("regedit"), QStringLiteral("/S"), QStringLiteral("settings.reg")}, timeoutMs, error);
 }
 
 ProgramRun WineSession::run(const QString &program, const ProgramStart &start)
@@ -153,7 +159,7 @@ ProgramRun WineSession::run(const QString &program, const ProgramStart &start)
                           + QByteArray::number(start.dpi, 16).rightJustified(8, '0') + "\n\n"
                           + "[HKEY_CURRENT_USER\\Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize]\n"
                           + "\"AppsUseLightTheme\"=" + start.lightTheme + "\n";
-    if (!importRegistry(settings, result.errors))
+    if (!importRegistry(settings, kRunTimeoutMs, result.errors))
         return result;
 
     QProcess process;
@@ -166,7 +172,7 @@ ProgramRun WineSession::run(const QString &program, const ProgramStart &start)
     else
         process.start(QStringLiteral(BREVANTO_WINE), {m_testBinDir + QStringLiteral("/program_launcher.exe"),
                                                       start.launchedBy, windowsPath(program)});
-    if (!process.waitForFinished(kTimeoutMs)) {
+    if (!process.waitForFinished(kRunTimeoutMs)) {
         process.kill();
         process.waitForFinished();
     } else if (process.exitStatus() == QProcess::NormalExit) {
@@ -176,5 +182,10 @@ ProgramRun WineSession::run(const QString &program, const ProgramStart &start)
     if (!result.records.isEmpty() && result.records.constLast().isEmpty())
         result.records.removeLast();
     result.errors = QString::fromUtf8(process.readAllStandardError());
+    // Of a code above 255 Wine hands on only the low byte; the launcher reports all of it.
+    const QByteArray reportPrefix = "program exit code=";
+    const QByteArrayList reported = result.startingWith(reportPrefix);
+    if (!start.launchedBy.isEmpty() && result.exitCode != -1 && !reported.isEmpty())
+        result.exitCode = static_cast<int>(reported.constLast().mid(reportPrefix.size()).toUInt());
     return result;
 }

@@ -13,8 +13,8 @@
 // What the program is started with: its arguments, the monitor's DPI, the user's app theme
 // ("AppsUseLightTheme" as a registry file writes its data: "dword:00000001", "\"0\"" for a string,
 // "-" for absent), the stand-in engine's script (see stand_in_engine.cpp), and how it is started:
-// directly, or without arguments by the launcher ("console", "debugger", "console-debugger"; see
-// program_launcher.c).
+// directly, or without arguments by the launcher ("console", "debugger", "console-debugger", or
+// "plain" for neither; see program_launcher.c).
 struct ProgramStart
 {
     QStringList arguments;
@@ -26,7 +26,8 @@ struct ProgramStart
 
 struct ProgramRun
 {
-    // -1 when the program did not end by itself.
+    // -1 when the program did not end by itself. Started directly, only the low byte that Wine
+    // hands on; started by the launcher, the whole code as Windows gives it.
     int exitCode = -1;
     // What the program and the stand-ins recorded, one line each, in order.
     QByteArrayList records;
@@ -46,7 +47,8 @@ public:
     // and the program's folder must not hold them.
     explicit WineSession(QString testBinDir) : m_testBinDir(std::move(testBinDir)) {}
 
-    // False, with the reason in error, when the X server or the prefix could not be set up.
+    // False, with the reason in error, when the X server or the prefix could not be set up. Making
+    // the prefix has a deadline of minutes, apart from the seconds that each run has.
     bool start(QString &error);
     ~WineSession();
 
@@ -54,8 +56,8 @@ public:
 
 private:
     QProcessEnvironment environment() const;
-    bool wine(const QStringList &arguments, QString &error);
-    bool importRegistry(const QByteArray &entries, QString &error);
+    bool wine(const QStringList &arguments, int timeoutMs, QString &error);
+    bool importRegistry(const QByteArray &entries, int timeoutMs, QString &error);
     bool installSystemStandIns(QString &error);
 
     QString m_testBinDir;

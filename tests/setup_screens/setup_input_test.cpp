@@ -22,6 +22,9 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionSlider>
+#include <QWindow>
 
 namespace {
 
@@ -95,6 +98,11 @@ struct WheelCase
     std::function<QWidget *(SetupInputTest &)> open;
 };
 
+void PrintTo(const WheelCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 // What the control shows, whatever kind it is.
 QString valueOf(QWidget *control)
 {
@@ -113,15 +121,62 @@ QAbstractScrollArea *scrollAround(QWidget *control)
     return nullptr;
 }
 
-class WheelTest : public SetupInputTest, public ::testing::WithParamInterface<WheelCase>
+// The middle of a slider's handle, where a click takes the focus without moving it.
+QPoint handleCentre(QSlider *slider)
+{
+    QStyleOptionSlider option;
+    option.initFrom(slider);
+    option.orientation = slider->orientation();
+    option.minimum = slider->minimum();
+    option.maximum = slider->maximum();
+    option.sliderPosition = slider->sliderPosition();
+    option.sliderValue = slider->value();
+    option.upsideDown = slider->invertedAppearance();
+    option.subControls = QStyle::SC_SliderHandle;
+    return slider->style()
+        ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider)
+        .center();
+}
+
+// How the control came to be under the pointer: left alone, or given the keyboard focus as a
+// user gives it.
+struct FocusWay
+{
+    const char *name;
+    std::function<void(SetupInputTest &, QWidget *)> focus;
+};
+
+void PrintTo(const FocusWay &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+void clickToFocus(SetupInputTest &t, QWidget *control)
+{
+    if (auto *slider = qobject_cast<QSlider *>(control)) {
+        QTest::mouseClick(slider, Qt::LeftButton, {}, handleCentre(slider));
+        return;
+    }
+    // A drop-down opens at the click; Escape closes its list and leaves it focused.
+    auto *box = qobject_cast<QComboBox *>(control);
+    ASSERT_NE(box, nullptr);
+    SetupScreenFixture::click(box);
+    ASSERT_TRUE(t.waitUntil([&] { return box->view()->isVisible(); }));
+    SetupInputTest::key(Qt::Key_Escape);
+    ASSERT_TRUE(t.waitUntil([&] { return !box->view()->isVisible(); }));
+}
+
+class WheelTest : public SetupInputTest,
+                  public ::testing::WithParamInterface<std::tuple<WheelCase, FocusWay>>
 {
 };
 
-TEST_P(WheelTest, OverAControlWithoutFocusScrollsThePageAndChangesNothing)
+TEST_P(WheelTest, OverAControlScrollsThePageAndChangesNothing)
 {
+    const auto &[holder, way] = GetParam();
     // Short, so that the page and the dialogs scroll.
     stack->resize(800, 420);
-    QWidget *control = GetParam().open(*this);
+    QWidget *control = holder.open(*this);
     ASSERT_NE(control, nullptr);
     ASSERT_FALSE(control->hasFocus());
     QAbstractScrollArea *area = scrollAround(control);
@@ -129,31 +184,42 @@ TEST_P(WheelTest, OverAControlWithoutFocusScrollsThePageAndChangesNothing)
     QScrollBar *bar = area->verticalScrollBar();
     ASSERT_TRUE(waitUntil([&] { return bar->maximum() > 0; }));
     const QString before = valueOf(control);
+    way.focus(*this, control);
+    const bool focused = control->hasFocus();
+    EXPECT_EQ(valueOf(control), before) << "focusing the control changed it";
     const int scrolled = bar->value();
 
     turnWheel(control);
     EXPECT_EQ(valueOf(control), before);
-    EXPECT_FALSE(control->hasFocus());
+    EXPECT_EQ(control->hasFocus(), focused);
     EXPECT_GT(bar->value(), scrolled);
 
     // Turned back up over it, the page scrolls back and the value still stands.
     turnWheel(control, false);
     EXPECT_EQ(valueOf(control), before);
     EXPECT_EQ(bar->value(), scrolled);
+
+    // Keys still change the value of a focused control.
+    if (focused) {
+        key(Qt::Key_Down);
+        EXPECT_NE(valueOf(control), before);
+    }
 }
 
-// A class of eight subjects, each taught by Ann: its dialog is taller than the window.
+// A class of eight subjects, each taught by Ann, which Bo could teach too: its dialog is
+// taller than the window.
 QComboBox *classDialogTeacher(SetupInputTest &t)
 {
     t.describeSchool();
     SubjectAssignments assignments;
+    QStringList ids = t.provider->teachers().first().subjectIds;
     for (int i = 0; i < 8; ++i) {
         const QString id = t.addSubject(QStringLiteral("Subject %1").arg(i));
-        awaitTask(t.provider->updateTeacher(t.ann, QStringLiteral("Ann"),
-                                            t.provider->teachers().first().subjectIds + QStringList{id},
-                                            {}));
+        ids << id;
         assignments.insert(id, {SubjectTeacherSlot{t.ann, 1}});
     }
+    awaitTask(t.provider->updateTeacher(t.ann, QStringLiteral("Ann"), ids, {}));
+    awaitTask(t.provider->updateTeacher(t.bo, QStringLiteral("Bo"), ids, {}));
     t.addClass(QStringLiteral("1A"), assignments);
     FormDialog *dialog = t.openFirstClass();
     if (!dialog || !t.waitUntil([&] { return dialog->findChildren<_SlotRow *>().size() >= 8; }))
@@ -163,22 +229,32 @@ QComboBox *classDialogTeacher(SetupInputTest &t)
 
 INSTANTIATE_TEST_SUITE_P(
     Controls, WheelTest,
-    ::testing::Values(
-        WheelCase{"ClassDialogTeacher",
-                  [](SetupInputTest &t) -> QWidget * { return classDialogTeacher(t); }},
-        WheelCase{"SchoolSetupDays",
-                  [](SetupInputTest &t) -> QWidget * {
-                      auto *screen = t.open(new SchoolSetupScreen(t.provider));
-                      return screen->findChild<SliderRow *>(QStringLiteral("daysSlider"))->slider();
-                  }},
-        WheelCase{"SubjectDialogPeriods",
-                  [](SetupInputTest &t) -> QWidget * {
-                      auto *screen = t.open(new SubjectsScreen(t.provider));
-                      SetupScreenFixture::click(screen->findChild<FloatingActionButton *>());
-                      FormDialog *dialog = t.formDialog();
-                      return dialog ? dialog->findChild<SliderRow *>()->slider() : nullptr;
-                  }}),
-    [](const ::testing::TestParamInfo<WheelCase> &info) { return info.param.name; });
+    ::testing::Combine(
+        ::testing::Values(
+            WheelCase{"ClassDialogTeacher",
+                      [](SetupInputTest &t) -> QWidget * { return classDialogTeacher(t); }},
+            WheelCase{"SchoolSetupDays",
+                      [](SetupInputTest &t) -> QWidget * {
+                          auto *screen = t.open(new SchoolSetupScreen(t.provider));
+                          return screen->findChild<SliderRow *>(QStringLiteral("daysSlider"))
+                              ->slider();
+                      }},
+            WheelCase{"SubjectDialogPeriods",
+                      [](SetupInputTest &t) -> QWidget * {
+                          auto *screen = t.open(new SubjectsScreen(t.provider));
+                          SetupScreenFixture::click(screen->findChild<FloatingActionButton *>());
+                          FormDialog *dialog = t.formDialog();
+                          return dialog ? dialog->findChild<SliderRow *>()->slider() : nullptr;
+                      }}),
+        ::testing::Values(FocusWay{"WithoutFocus", [](SetupInputTest &, QWidget *) {}},
+                          FocusWay{"FocusedByClick", clickToFocus},
+                          FocusWay{"FocusedByTab",
+                                   [](SetupInputTest &, QWidget *control) {
+                                       control->setFocus(Qt::TabFocusReason);
+                                   }})),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
 
 struct LeaveCase
 {
@@ -293,57 +369,180 @@ QString names(const QStringList &list)
     return list.join(QLatin1Char(','));
 }
 
+// The add and edit forms, each with an edit that makes it hold unsaved work.
+std::vector<DialogCase> forms()
+{
+    return {
+        DialogCase{"SubjectName",
+                   [](SetupInputTest &t) -> FormDialog * {
+                       auto *screen = t.open(new SubjectsScreen(t.provider));
+                       SetupScreenFixture::click(screen->findChild<FloatingActionButton *>());
+                       return t.formDialog();
+                   },
+                   [](SetupInputTest &t, FormDialog *d) { t.typeName(d, QStringLiteral("Art")); },
+                   [](SetupInputTest &t) {
+                       QStringList list;
+                       for (const Subject &s : t.provider->subjects())
+                           list << s.name;
+                       return names(list);
+                   }},
+        DialogCase{"TeacherSubject",
+                   [](SetupInputTest &t) -> FormDialog * {
+                       auto *screen = t.open(new TeachersScreen(t.provider));
+                       SetupScreenFixture::click(t.cards(screen).value(0));
+                       return t.formDialog();
+                   },
+                   [](SetupInputTest &, FormDialog *d) {
+                       SetupScreenFixture::click(d->findChild<QCheckBox *>());
+                   },
+                   [](SetupInputTest &t) {
+                       QStringList list;
+                       for (const Teacher &teacher : t.provider->teachers())
+                           list << teacher.name + QLatin1Char(':') + names(teacher.subjectIds);
+                       return names(list);
+                   }},
+        DialogCase{"ClassAssignment",
+                   [](SetupInputTest &t) -> FormDialog * {
+                       auto *screen = t.open(new ClassesScreen(t.provider));
+                       SetupScreenFixture::click(screen->findChild<FloatingActionButton *>());
+                       return t.formDialog();
+                   },
+                   [](SetupInputTest &, FormDialog *d) {
+                       SetupScreenFixture::click(
+                           d->findChild<QPushButton *>(QStringLiteral("assignButton")));
+                   },
+                   [](SetupInputTest &t) {
+                       return QString::number(t.provider->classes().size());
+                   }}};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Forms, DismissFormTest,
     ::testing::Combine(
-        ::testing::Values(
-            DialogCase{"SubjectName",
-                       [](SetupInputTest &t) -> FormDialog * {
-                           auto *screen = t.open(new SubjectsScreen(t.provider));
-                           SetupScreenFixture::click(screen->findChild<FloatingActionButton *>());
-                           return t.formDialog();
-                       },
-                       [](SetupInputTest &t, FormDialog *d) { t.typeName(d, QStringLiteral("Art")); },
-                       [](SetupInputTest &t) {
-                           QStringList list;
-                           for (const Subject &s : t.provider->subjects())
-                               list << s.name;
-                           return names(list);
-                       }},
-            DialogCase{"TeacherSubject",
-                       [](SetupInputTest &t) -> FormDialog * {
-                           auto *screen = t.open(new TeachersScreen(t.provider));
-                           SetupScreenFixture::click(t.cards(screen).value(0));
-                           return t.formDialog();
-                       },
-                       [](SetupInputTest &, FormDialog *d) {
-                           SetupScreenFixture::click(d->findChild<QCheckBox *>());
-                       },
-                       [](SetupInputTest &t) {
-                           QStringList list;
-                           for (const Teacher &teacher : t.provider->teachers())
-                               list << teacher.name + QLatin1Char(':') + names(teacher.subjectIds);
-                           return names(list);
-                       }},
-            DialogCase{"ClassAssignment",
-                       [](SetupInputTest &t) -> FormDialog * {
-                           auto *screen = t.open(new ClassesScreen(t.provider));
-                           SetupScreenFixture::click(screen->findChild<FloatingActionButton *>());
-                           return t.formDialog();
-                       },
-                       [](SetupInputTest &, FormDialog *d) {
-                           SetupScreenFixture::click(
-                               d->findChild<QPushButton *>(QStringLiteral("assignButton")));
-                       },
-                       [](SetupInputTest &t) {
-                           return QString::number(t.provider->classes().size());
-                       }}),
+        ::testing::ValuesIn(forms()),
         ::testing::Values(DismissCase{"Escape",
                                       [](FormDialog *) { SetupInputTest::key(Qt::Key_Escape); }},
                           DismissCase{"ClickBeside",
                                       [](FormDialog *d) {
                                           QTest::mouseClick(d, Qt::LeftButton, {}, QPoint(4, 4));
                                       }})),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
+    });
+
+// Work the user has not saved when the window is asked to close: a form over its page, or
+// the School Setup page itself.
+struct HeldWorkCase
+{
+    const char *name;
+    // Opens it on a described school and returns the dialog or the page that holds the work.
+    std::function<QWidget *(SetupInputTest &)> open;
+    std::function<void(SetupInputTest &, QWidget *)> edit;
+    std::function<QString(SetupInputTest &)> stored;
+};
+
+void PrintTo(const HeldWorkCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+std::vector<HeldWorkCase> heldWork()
+{
+    std::vector<HeldWorkCase> cases;
+    for (const DialogCase &form : forms())
+        cases.push_back({form.name,
+                         [open = form.open](SetupInputTest &t) -> QWidget * { return open(t); },
+                         [edit = form.edit](SetupInputTest &t, QWidget *holder) {
+                             edit(t, qobject_cast<FormDialog *>(holder));
+                         },
+                         form.stored});
+    cases.push_back({"SchoolSetupName",
+                     [](SetupInputTest &t) -> QWidget * {
+                         return t.open(new SchoolSetupScreen(t.provider));
+                     },
+                     [](SetupInputTest &, QWidget *page) {
+                         SetupScreenFixture::retype(
+                             page->findChild<QLineEdit *>(QStringLiteral("schoolNameField")),
+                             QStringLiteral("Dale School"));
+                     },
+                     [](SetupInputTest &t) { return t.provider->school().name; }});
+    return cases;
+}
+
+// How the window is asked to close.
+struct CloseWay
+{
+    const char *name;
+    std::function<void(QWidget *window)> close;
+};
+
+void PrintTo(const CloseWay &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
+class CloseWindowTest : public SetupInputTest,
+                        public ::testing::WithParamInterface<std::tuple<HeldWorkCase, CloseWay>>
+{
+public:
+    bool isOpen(QWidget *holder) const
+    {
+        if (auto *dialog = qobject_cast<ModalDialog *>(holder))
+            return dialog->isOpen();
+        return stack->currentPage() == holder;
+    }
+};
+
+TEST_P(CloseWindowTest, AsksBeforeThrowingWorkAwayAndClosesAtOnceWithout)
+{
+    const auto &[work, way] = GetParam();
+    describeSchool();
+    const QString before = work.stored(*this);
+
+    QWidget *holder = work.open(*this);
+    ASSERT_NE(holder, nullptr);
+    way.close(stack.get());
+    EXPECT_EQ(discardQuestion(), nullptr);
+    EXPECT_FALSE(stack->isVisible()) << "nothing was changed, so nothing is asked";
+
+    stack->show();
+    stack->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(stack.get()));
+    ASSERT_TRUE(isOpen(holder));
+    work.edit(*this, holder);
+    way.close(stack.get());
+    ConfirmationDialog *question = discardQuestion();
+    ASSERT_NE(question, nullptr);
+    EXPECT_TRUE(stack->isVisible());
+
+    // "Keep editing", or Escape on the question, keeps the window and the work.
+    click(question->cancelButton());
+    EXPECT_TRUE(waitUntil([&] { return !discardQuestion(); }));
+    EXPECT_TRUE(stack->isVisible());
+    EXPECT_TRUE(isOpen(holder));
+    way.close(stack.get());
+    ASSERT_NE(discardQuestion(), nullptr);
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !discardQuestion(); }));
+    EXPECT_TRUE(stack->isVisible());
+    EXPECT_TRUE(isOpen(holder));
+
+    way.close(stack.get());
+    question = discardQuestion();
+    ASSERT_NE(question, nullptr);
+    click(question->confirmButton());
+    EXPECT_TRUE(waitUntil([&] { return !stack->isVisible(); }));
+    EXPECT_EQ(work.stored(*this), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Work, CloseWindowTest,
+    ::testing::Combine(
+        ::testing::ValuesIn(heldWork()),
+        ::testing::Values(
+            // The title bar's close button and Alt+F4 reach the window through the window system.
+            CloseWay{"WindowManager", [](QWidget *window) { window->windowHandle()->close(); }},
+            CloseWay{"CloseCall", [](QWidget *window) { window->close(); }})),
     [](const auto &info) {
         return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
     });

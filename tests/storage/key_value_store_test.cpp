@@ -398,6 +398,111 @@ TEST_F(KeyValueStoreAccessTest, FailedWriteSaysWhyInPlainWords)
     EXPECT_EQ(KeyValueStore(path()).getString(QStringLiteral("a")), QStringLiteral("the user's"));
 }
 
+// Writes queued behind one under way are written together; when the disk refuses that write,
+// every one of them failed, and each caller must hear so, not only the first.
+TEST_F(KeyValueStoreAccessTest, EveryWriteOfARefusedBatchIsToldItFailed)
+{
+    struct Case
+    {
+        const char *name;
+        QFile::Permissions folderMode;
+        rlim_t sizeLimit; // 0: none
+    };
+    const Case cases[] = {
+        {"folder that may not be written", QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther, 0},
+        {"file size limit",
+         QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther, 64 * 1024},
+    };
+    KeyValueStore store(path());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(AsOrdinaryUser::own(folder()) && AsOrdinaryUser::own(path()));
+        // The writing thread is held until the writes are queued, so that they form one batch.
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool entered = false;
+        bool release = false;
+        QCoro::Task<Caught> holder = catchError(store.runInTurn([&] {
+            std::unique_lock lock(mutex);
+            entered = true;
+            changed.notify_all();
+            changed.wait(lock, [&] { return release; });
+        }));
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return entered; });
+        }
+        std::vector<QCoro::Task<Caught>> writes;
+        writes.push_back(catchError(store.setString(QStringLiteral("a"), QString(256 * 1024, QLatin1Char('x')))));
+        writes.push_back(catchError(store.setString(QStringLiteral("b"), QStringLiteral("second"))));
+        writes.push_back(catchError(store.remove(QStringLiteral("c"))));
+        setMode(folder(), c.folderMode);
+        std::vector<std::exception_ptr> errors;
+        {
+            const FileSizeLimit limit(c.sizeLimit ? c.sizeLimit : RLIM_INFINITY);
+            const AsOrdinaryUser user;
+            {
+                const std::lock_guard lock(mutex);
+                release = true;
+            }
+            changed.notify_all();
+            EXPECT_FALSE(awaitTask(std::move(holder)).error);
+            for (QCoro::Task<Caught> &write : writes)
+                errors.push_back(awaitTask(std::move(write)).error);
+        }
+        setMode(folder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        setMode(path(), QFile::ReadOwner | QFile::WriteOwner);
+        for (std::size_t i = 0; i < errors.size(); ++i) {
+            SCOPED_TRACE(i);
+            ASSERT_TRUE(errors[i]) << "told that it was stored";
+            EXPECT_THROW(std::rethrow_exception(errors[i]), KeyValueStoreError);
+        }
+        EXPECT_EQ(readBytes(path()), QByteArray("{\"a\":\"the user's\"}"));
+    }
+}
+
+// Where the file that could not be read cannot be moved aside, because every name the store
+// would move it to is taken, the folder itself still takes a new file: the store must refuse its
+// writes on its own, or the file it could not read is replaced.
+TEST_F(KeyValueStoreAccessTest, FileThatCouldNotBeReadNorMovedIsNotReplacedWhereTheFolderTakesWrites)
+{
+    // Every name the store tries for the copy beside the file.
+    constexpr int namesTried = 1000;
+    struct Case
+    {
+        const char *name;
+        QByteArray content;
+        bool unopenable; // else damaged, but readable
+    };
+    const Case cases[] = {
+        {"file that is not JSON", QByteArray("{\"a\":\"the user's\", broken"), false},
+        {"file that cannot be opened", QByteArray("{\"a\":\"the user's\"}"), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(folder()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder()));
+        writeBytes(path(), c.content);
+        for (int n = 1; n <= namesTried; ++n)
+            writeBytes(path() + QStringLiteral(".unreadable") + (n == 1 ? QString() : QStringLiteral("-%1").arg(n)),
+                       "an earlier copy");
+        ASSERT_TRUE(AsOrdinaryUser::own(folder()) && AsOrdinaryUser::own(path()));
+        setMode(path(), c.unopenable ? QFile::WriteOwner : QFile::ReadOwner | QFile::WriteOwner);
+        std::exception_ptr error;
+        {
+            const AsOrdinaryUser user;
+            testing::internal::CaptureStdout();
+            KeyValueStore store(path());
+            testing::internal::GetCapturedStdout();
+            ASSERT_EQ(store.keptAsideFile(), std::nullopt) << "moved aside after all: take more names";
+            error = awaitTask(catchError(store.setString(QStringLiteral("b"), QStringLiteral("new")))).error;
+        }
+        setMode(path(), QFile::ReadOwner | QFile::WriteOwner);
+        EXPECT_TRUE(error) << "told that it was stored";
+        EXPECT_EQ(readBytes(path()), c.content);
+    }
+}
+
 TEST_F(KeyValueStoreTest, OnlyItsOwnStaleUnlockedTemporariesAreRemovedAtStart)
 {
     ASSERT_TRUE(QDir().mkpath(dir.filePath("nested")));

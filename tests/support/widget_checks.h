@@ -85,6 +85,19 @@ inline QStringList cutOff(const QScrollArea *scroll, const QWidget *page)
     return found;
 }
 
+// Shows page as the whole content of window at size, as the app's window sets its content's
+// size without asking it, and lets the layouts settle. The caller takes page back out of window
+// before window goes, when page is not window's to delete.
+inline void showAsWindowContent(QWidget &window, QWidget *page, QSize size)
+{
+    window.resize(size);
+    page->setParent(&window);
+    page->setGeometry(QRect(QPoint(0, 0), size));
+    window.show();
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
 // The widgets shown inside root that reach past the right edge of bounds, a rectangle in
 // frame's coordinates (the window, or a dialog's surface); each named, empty when none.
 inline QStringList pastRightEdge(const QWidget *root, const QWidget *frame, const QRect &bounds)

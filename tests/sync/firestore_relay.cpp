@@ -3,6 +3,8 @@
 #include <cloud_test_stack.h>
 #include <method_codec.h>
 
+#include <QCoreApplication>
+
 namespace {
 
 const QString channel = QStringLiteral("brevanto/cloud_firestore");
@@ -20,8 +22,32 @@ FirestoreRelay::FirestoreRelay(engine::Messenger *plugin)
             m_held.append(Held{message, std::move(reply)});
             return;
         }
+        if (m_offline) {
+            ++m_offlineCalls;
+            // Answered from the event loop, as an answer from the plug-in would be.
+            QMetaObject::invokeMethod(
+                QCoreApplication::instance(),
+                [reply = std::move(reply)] {
+                    reply(engine::MethodCodec::encodeError(QStringLiteral("unavailable"),
+                                                           QStringLiteral("The network cannot be reached")));
+                },
+                Qt::QueuedConnection);
+            return;
+        }
+        if (m_answersToLose > 0 && method == m_lostMethod) {
+            --m_answersToLose;
+            m_plugin->send(channel, message, [this, alive = alive(), reply = std::move(reply)](const QVariant &) {
+                if (!alive.expired())
+                    ++m_lostAnswers;
+                reply(engine::MethodCodec::encodeError(QStringLiteral("deadline-exceeded"),
+                                                       QStringLiteral("Deadline Exceeded")));
+            });
+            return;
+        }
         if (!m_heldAnswerMethod.isEmpty() && method == m_heldAnswerMethod) {
-            m_plugin->send(channel, message, [this, reply = std::move(reply)](const QVariant &answer) {
+            m_plugin->send(channel, message, [this, alive = alive(), reply = std::move(reply)](const QVariant &answer) {
+                if (alive.expired())
+                    return reply(answer);
                 m_heldAnswers.append({reply, answer});
             });
             return;
@@ -33,6 +59,8 @@ FirestoreRelay::FirestoreRelay(engine::Messenger *plugin)
 FirestoreRelay::~FirestoreRelay()
 {
     m_front->setMessageHandler(channel, {});
+    // A test that ends while a write is under way leaves the real address for the next one.
+    qputenv(emulatorVariable, m_emulatorHost);
 }
 
 void FirestoreRelay::release()
@@ -58,8 +86,9 @@ void FirestoreRelay::forward(const QVariant &message, engine::Messenger::Reply r
         const QString method = call ? call->method : QString();
         if (method == QStringLiteral("DocumentReference#set"))
             ++m_writesSent;
-        m_plugin->send(channel, message, [this, method, reply = std::move(reply)](const QVariant &answer) {
-            ++m_answered[method];
+        m_plugin->send(channel, message, [this, alive = alive(), method, reply = std::move(reply)](const QVariant &answer) {
+            if (!alive.expired())
+                ++m_answered[method];
             reply(answer);
         });
         return;
@@ -67,9 +96,9 @@ void FirestoreRelay::forward(const QVariant &message, engine::Messenger::Reply r
     // Several writes may be under way at once: each restores the real address, never the dead
     // one that another set.
     qputenv(emulatorVariable, CloudTestStack::deadHost().toUtf8());
-    m_plugin->send(channel, message, [this, reply = std::move(reply)](const QVariant &answer) {
-        qputenv(emulatorVariable, m_emulatorHost);
-        if (engine::MethodCodec::decodeReply(answer).error)
+    m_plugin->send(channel, message, [this, alive = alive(), host = m_emulatorHost, reply = std::move(reply)](const QVariant &answer) {
+        qputenv(emulatorVariable, host);
+        if (!alive.expired() && engine::MethodCodec::decodeReply(answer).error)
             ++m_failedWrites;
         reply(answer);
     });

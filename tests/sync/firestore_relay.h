@@ -30,6 +30,20 @@ public:
     void holdAnswers(const QString &method) { m_heldAnswerMethod = method; }
     void releaseAnswers();
     int heldAnswers() const { return int(m_heldAnswers.size()); }
+    // The next `count` calls of the method reach the store, and their answers are lost on the way
+    // back: the caller sees the call give up after its deadline although the store has done it, as
+    // when the connection drops right after a commit or the server stalls past the deadline.
+    void loseAnswers(const QString &method, int count = 1)
+    {
+        m_lostMethod = method;
+        m_answersToLose = count;
+    }
+    int lostAnswers() const { return m_lostAnswers; }
+    // Every call is answered "unavailable" without reaching the store, as on a machine without a
+    // connection, until goOnline.
+    void goOffline() { m_offline = true; }
+    void goOnline() { m_offline = false; }
+    int offlineCalls() const { return m_offlineCalls; }
 
     // Document writes ("DocumentReference#set") go to a dead port: the plug-in reads the
     // emulator's address per call, so the address is switched for the write and restored when
@@ -50,6 +64,10 @@ private:
     };
 
     void forward(const QVariant &message, engine::Messenger::Reply reply, bool toDeadPort);
+    // Answers that come after the relay is gone pass straight on, counting nothing.
+    std::weak_ptr<int> alive() const { return m_alive; }
+
+    std::shared_ptr<int> m_alive = std::make_shared<int>();
 
     engine::Messenger *m_plugin;
     std::unique_ptr<engine::Messenger> m_front;
@@ -58,6 +76,11 @@ private:
     QList<Held> m_held;
     QString m_heldAnswerMethod;
     QList<std::pair<engine::Messenger::Reply, QVariant>> m_heldAnswers;
+    QString m_lostMethod;
+    int m_answersToLose = 0;
+    int m_lostAnswers = 0;
+    bool m_offline = false;
+    int m_offlineCalls = 0;
     int m_writesSent = 0;
     QHash<QString, int> m_answered;
     bool m_failWrites = false;

@@ -16,27 +16,14 @@ bool holds(const QList<TimetableSlot> &slots, const QString &id)
 // A's account when A signs in again.
 TEST_F(SyncFixture, UnsentSlotOfOneUserStaysOutOfAnotherUsersAccount)
 {
-    const QString otherEmail = CloudTestStack::uniqueEmail();
-    awaitTask(stack.auth()->signOut());
-    const QString otherUid = awaitTask(stack.auth()->createUserWithEmailAndPassword(otherEmail, password)).uid;
-    awaitTask(stack.auth()->signOut());
-    awaitTask(stack.auth()->signInWithEmailAndPassword(email, password));
-
+    const auto [otherEmail, otherUid] = signUpAnotherUser();
     const TimetableSlot a = slotNamed(QStringLiteral("A"), 30);
-    seedCloud({a});
     FirestoreRelay relay(stack.messenger());
-    const auto school = makeSchool({}, {}, Firestore(relay.messenger(), stack.appName()));
-    school->setAccountProvider(account);
-    ASSERT_TRUE(waitUntil([&] { return school->activeSlotId() == a.id; }));
-    relay.failWrites();
-    awaitTask(school->updateSchool(School{.name = QStringLiteral("A's unsent edit")}));
-    ASSERT_TRUE(waitUntil([&] { return relay.failedWrites() >= 1; }));
+    const auto school = withUnsentEdit(relay, a, QStringLiteral("A's unsent edit"));
+    ASSERT_FALSE(HasFailure());
 
-    awaitTask(stack.auth()->signOut());
-    school->setAccountProvider(account);
-    awaitTask(stack.auth()->signInWithEmailAndPassword(otherEmail, password));
     const int documentReads = relay.answered(QStringLiteral("DocumentReference#get"));
-    school->setAccountProvider(account);
+    switchUser(*school, otherEmail);
     EXPECT_FALSE(holds(school->slots(), a.id));
     // B's cloud is empty: the synchronisation ends with the five reads of the older documents.
     ASSERT_TRUE(waitUntil([&] {
@@ -60,10 +47,7 @@ TEST_F(SyncFixture, UnsentSlotOfOneUserStaysOutOfAnotherUsersAccount)
     EXPECT_FALSE(holds(restarted->slots(), a.id));
     restarted->dispose();
 
-    awaitTask(stack.auth()->signOut());
-    school->setAccountProvider(account);
-    awaitTask(stack.auth()->signInWithEmailAndPassword(email, password));
-    school->setAccountProvider(account);
+    switchUser(*school, email);
     ASSERT_TRUE(waitUntil([&] {
         const std::optional<TimetableSlot> inCloud = cloudSlot(a.id);
         return inCloud && inCloud->school.name == QStringLiteral("A's unsent edit");

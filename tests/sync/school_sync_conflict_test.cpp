@@ -107,32 +107,11 @@ TEST_F(SyncFixture, UnsentEditOfASlotDeletedElsewhereIsKeptAndSaidSo)
 TEST_F(SyncFixture, AnswerReadBeforeAConfirmedUploadDoesNotRestoreTheOlderVersion)
 {
     const TimetableSlot a = slotNamed(QStringLiteral("A"), 30);
-    const auto first = syncedWithCloud({a});
-    first->dispose();
-
     FirestoreRelay relay(stack.messenger());
-    syncDelay = std::chrono::milliseconds(1500);
-    const auto school = restart(stack, Firestore(relay.messenger(), stack.appName()));
-    relay.hold(QStringLiteral("DocumentReference#set"));
-    relay.holdAnswers(QStringLiteral("Query#get"));
-    school->setAccountProvider(account);
+    const auto school = restartedWithSyncAhead(relay, a);
     awaitTask(school->updateSchool(School{.name = QStringLiteral("Edited before the sync")}));
-    ASSERT_TRUE(waitUntil([&] { return relay.heldCalls() == 1; }));
-    ASSERT_EQ(relay.answered(QStringLiteral("Query#get")) + relay.heldAnswers(), 0)
-        << "the edit came after the synchronisation had started";
-
-    // The synchronisation's read is served while the edit's upload still waits.
-    ASSERT_TRUE(waitUntil([&] { return relay.heldAnswers() == 1; }));
-    relay.release();
-    ASSERT_TRUE(waitUntil([&] {
-        const std::optional<TimetableSlot> inCloud = cloudSlot(a.id);
-        return inCloud && inCloud->school.name == QStringLiteral("Edited before the sync") &&
-               !SchoolProviderProbe::cloudWritesUnderWay(*school);
-    }));
-    int synced = 0;
-    school->addListener([&] { ++synced; });
-    relay.releaseAnswers();
-    ASSERT_TRUE(waitUntil([&] { return synced >= 1; }));
+    ASSERT_TRUE(answerTakenAfterTheUploadWasConfirmed(relay, *school));
+    ASSERT_EQ(cloudSlot(a.id)->school.name, QStringLiteral("Edited before the sync"));
 
     EXPECT_EQ(school->school().name, QStringLiteral("Edited before the sync"));
     ASSERT_TRUE(school->activeSlot());

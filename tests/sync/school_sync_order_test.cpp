@@ -74,7 +74,7 @@ TEST_F(SyncFixture, EditWhoseUploadFailedSurvivesARestartAndReachesTheCloud)
     before->dispose();
 
     // The next start: the same store file, the kept sign-in, and the service back.
-    const auto after = restarted(stack.store()->filePath(), FirebaseService(stack.firestore()), account, syncDelay);
+    const auto after = kept(restarted(stack.store()->filePath(), FirebaseService(stack.firestore()), account, syncDelay));
 
     EXPECT_EQ(idsOf(after->slots()), (QStringList{a.id, b.id}));
     EXPECT_EQ(after->activeSlotId(), a.id);
@@ -88,9 +88,9 @@ TEST_F(SyncFixture, EditWhoseUploadFailedSurvivesARestartAndReachesTheCloud)
     fromElsewhere.school.name = QStringLiteral("Edited on another machine");
     fromElsewhere.updatedAt = QDateTime::currentDateTime();
     seedCloud({fromElsewhere});
-    const auto third = SchoolProvider::create(std::make_shared<KeyValueStore>(stack.store()->filePath()),
+    const auto third = kept(SchoolProvider::create(std::make_shared<KeyValueStore>(stack.store()->filePath()),
                                               FirebaseService(stack.firestore()),
-                                              SchoolProviderSettings{.syncDelay = syncDelay});
+                                              SchoolProviderSettings{.syncDelay = syncDelay}));
     awaitTask(third->loadData());
     third->setAccountProvider(account);
     EXPECT_TRUE(waitUntil([&] { return third->school().name == QStringLiteral("Edited on another machine"); }));
@@ -138,7 +138,7 @@ TEST_F(SyncFixture, ASlotMarkedWhileAnEarlierSaveIsWrittenKeepsItsMarkWhenItsOwn
     before->dispose();
 
     // The next start, with the service back: the slot the cloud never confirmed is kept and goes up.
-    const auto after = restarted(stack.store()->filePath(), FirebaseService(stack.firestore()), account, syncDelay);
+    const auto after = kept(restarted(stack.store()->filePath(), FirebaseService(stack.firestore()), account, syncDelay));
 
     // Its synchronisation may end after the first notification: the upload is what shows it.
     QList<TimetableSlot> inCloud;
@@ -168,9 +168,9 @@ TEST_F(SyncFixture, SlotWhoseUploadFailedIsAddedWhenTheCloudLacksIt)
     school->dispose();
 
     syncDelay = std::chrono::milliseconds(50);
-    const auto after = SchoolProvider::create(std::make_shared<KeyValueStore>(stack.store()->filePath()),
+    const auto after = kept(SchoolProvider::create(std::make_shared<KeyValueStore>(stack.store()->filePath()),
                                               FirebaseService(stack.firestore()),
-                                              SchoolProviderSettings{.syncDelay = syncDelay});
+                                              SchoolProviderSettings{.syncDelay = syncDelay}));
     awaitTask(after->loadData());
     after->setAccountProvider(account);
     ASSERT_TRUE(waitUntil([&] { return after->slots().size() == 2; }));

@@ -117,7 +117,7 @@ TEST_F(UserManualScreenTest, EachSectionHoldsItsBlockKindsInOrder)
         {p, s, n, g, s, n, i},
         {p, s, b, g, s, b, i},
         {s, p, b, g, s, p, b, g, s, p, b},
-        {s, b},
+        {s, b, i},
         {s, b, g, s, b},
         {p, p, s, b, s, b, i},
         {t, t},
@@ -156,6 +156,12 @@ TEST_F(UserManualScreenTest, BlocksShowTheirTextsWithMarkers)
                                          "Subjects, teachers, and classes are kept.")});
     EXPECT_EQ(texts(block(5, "manualNumberedList")).at(3),
               QStringLiteral("Enter the Class Name (e.g. \"Grade 5A\", \"10B\")."));
+
+    // Saved timetables: more than five may come from the cloud, and all are kept.
+    const QStringList limit = texts(block(8, "manualInfo"));
+    ASSERT_FALSE(limit.isEmpty());
+    EXPECT_TRUE(limit.join(QString()).contains(QStringLiteral("all of them are kept and none is deleted")))
+        << limit.join(QLatin1Char('|')).toStdString();
 
     const auto questions = cards.at(11)->findChildren<QWidget *>(
         QStringLiteral("manualTroubleshootItem"), Qt::FindDirectChildrenOnly);

@@ -10,6 +10,7 @@
 #include "home_timetable_tile.h"
 #include "layout_clear.h"
 #include "material_icons.h"
+#include "scrolling_page.h"
 #include "snack_bar.h"
 #include "style.h"
 #include "theme.h"
@@ -183,9 +184,9 @@ void HomeScreen::_build()
     // The column reflows down to a narrow width; a window narrower still scrolls sideways
     // rather than cutting the cards off.
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    // Tab goes to the controls inside; the keys that scroll still reach the area from them.
-    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidget(content);
+    // Page Up and Down, Home and End scroll the page from any control on it, as on every page.
+    ScrollingPage::scrollWithPageKeys(this, scroll);
 
     auto *page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);

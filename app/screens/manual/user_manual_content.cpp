@@ -160,7 +160,11 @@ QList<ManualSection> buildSections()
          {subTitle("Each snapshot tile shows:"),
           bullets({"👁 View — opens full timetable (read-only)",
                    "🖨 Print — prints from snapshot",
-                   "🗑 Delete — removes snapshot (with confirmation)"})}},
+                   "🗑 Delete — removes snapshot (with confirmation)"}),
+          info("New makes a timetable only while you have fewer than five. Synchronising with "
+               "your cloud account can bring more (for example timetables made on two computers "
+               "at the same time): all of them are kept and none is deleted to meet the limit; "
+               "New makes another once you have deleted enough to have fewer than five.")}},
         {t("Printing & Exporting"),
          icons::print,
          {subTitle("Print (PDF)"),
@@ -183,7 +187,9 @@ QList<ManualSection> buildSections()
                    "named \"<name> (this computer, <date>)\". A message names the timetable.",
                    "When you already have five timetables, this computer's version is kept as a "
                    "file in the \"kept timetables\" folder of Brevanto's data folder, and the "
-                   "message says where.",
+                   "message says where. If that file cannot be written, a red message says so, "
+                   "and both versions stay where they are: yours on this computer, the other in "
+                   "your cloud account.",
                    "If another computer deleted a timetable that you changed here, your version is "
                    "kept as a saved timetable and uploaded again, and a message says so."}),
           subTitle("Timetables the cloud cannot keep"),

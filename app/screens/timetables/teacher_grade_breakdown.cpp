@@ -128,9 +128,8 @@ QWidget *TeacherGradeBreakdown::_card(const TeacherWeek::ClassLessons &group, co
             const bool known = found != subjects.cend();
             const QRgb colour = known ? found->color() : theme::textHint;
             auto *chip = new Chip(chips);
-            chip->setText(QStringLiteral("P%1  %2")
-                              .arg(period + 1)
-                              .arg(known ? found->name : QStringLiteral("?")));
+            chip->setText(QStringLiteral("P%1  ").arg(period + 1),
+                          known ? found->name : QStringLiteral("?"), QString());
             chip->setColors(theme::color(colour), theme::withOpacity(colour, 0.15));
             chip->setBorder(theme::withOpacity(colour, 0.5));
             chip->setObjectName(QStringLiteral("lessonChip"));

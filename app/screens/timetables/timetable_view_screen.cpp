@@ -34,10 +34,11 @@ int placedPeriods(const ClassTimetable &timetable)
     return count;
 }
 
-Chip *subjectChip(const QString &text, QRgb colour, QWidget *parent)
+// The subject's name and its periods; a long name is cut, the periods stay.
+Chip *subjectChip(const QString &name, const QString &periods, QRgb colour, QWidget *parent)
 {
     auto *chip = new Chip(parent);
-    chip->setText(text);
+    chip->setText(QString(), name, periods);
     chip->setColors(theme::color(theme::textOnDark), theme::withOpacity(colour, 0.85));
     chip->setObjectName(QStringLiteral("subjectChip"));
     return chip;
@@ -129,7 +130,8 @@ void TimetableViewScreen::_rebuild()
     _teachersFigure->setValue(QString::number(_class.allTeacherIds().size()));
     _periodsFigure->setValue(QString::number(placedPeriods(_timetable)));
 
-    QStringList texts;
+    QStringList names;
+    QStringList periodTexts;
     QList<QRgb> colours;
     for (const auto &[subjectId, slots] : _class.subjectAssignments) {
         const Subject *subject = index.subject(subjectId);
@@ -138,19 +140,22 @@ void TimetableViewScreen::_rebuild()
         std::int64_t periods = 0;
         for (const SubjectTeacherSlot &slot : slots)
             periods += slot.periods;
-        texts << subject->name + QStringLiteral(": ") + QString::number(periods);
+        names << subject->name;
+        periodTexts << QStringLiteral(": ") + QString::number(periods);
         colours << subject->color();
     }
-    if (texts != _chipTexts || colours != _chipColours) {
-        _chipTexts = texts;
+    if (names != _chipNames || periodTexts != _chipPeriods || colours != _chipColours) {
+        _chipNames = names;
+        _chipPeriods = periodTexts;
         _chipColours = colours;
         QWidget *host = _subjectChips->parentWidget();
         while (QLayoutItem *item = _subjectChips->takeAt(0)) {
             delete item->widget();
             delete item;
         }
-        for (qsizetype i = 0; i < texts.size(); ++i)
-            _subjectChips->addWidget(subjectChip(texts.at(i), colours.at(i), host));
+        for (qsizetype i = 0; i < names.size(); ++i)
+            _subjectChips->addWidget(
+                subjectChip(names.at(i), periodTexts.at(i), colours.at(i), host));
     }
 
     _legend->setEntries(ClassWeekGrid::legend(subjects, _timetable));

@@ -61,7 +61,8 @@ private:
     SummaryFigure *_periodsFigure = nullptr;
     FlowLayout *_subjectChips = nullptr;
     // What the subject chips show now, so that a rebuild that changes none keeps them.
-    QStringList _chipTexts;
+    QStringList _chipNames;
+    QStringList _chipPeriods;
     QList<QRgb> _chipColours;
     SubjectLegend *_legend = nullptr;
     TimetableGrid *_grid = nullptr;

@@ -1,8 +1,10 @@
 // Starts a program the way a user or a developer may: from a console, under a debugger, or both,
-// which a plain `wine program.exe` from a test cannot arrange.
-//   program_launcher.exe <console|debugger|console-debugger> <program>
+// which a plain `wine program.exe` from a test cannot arrange; or as a Windows parent without either.
+//   program_launcher.exe <console|debugger|console-debugger|plain> <program>
 // The program's standard output and error are the launcher's own, so that the test reads its
 // records; the launcher's exit code is the program's. Codes from 100 up are the launcher's failures.
+// Wine hands a Unix parent only the low byte of an exit code, so the launcher also writes the whole
+// code as its last line: "program exit code=<code>".
 #include <windows.h>
 
 #include <stdio.h>
@@ -87,7 +89,12 @@ int wmain(int argc, wchar_t **argv)
     }
     WaitForSingleObject(process.hProcess, INFINITE);
     DWORD exitCode = 104;
-    GetExitCodeProcess(process.hProcess, &exitCode);
+    if (GetExitCodeProcess(process.hProcess, &exitCode)) {
+        char line[64];
+        const int length = snprintf(line, sizeof line, "program exit code=%lu\n", (unsigned long)exitCode);
+        DWORD written = 0;
+        WriteFile(output, line, (DWORD)length, &written, NULL);
+    }
     CloseHandle(process.hProcess);
     return (int)exitCode;
 }

@@ -5,18 +5,22 @@
 //   no-engine, no-view    creating the controller fails in that way;
 //   handle:0x0005         the engine handles that top-level message itself (result 0);
 //   then:<action>         after the first frame, in order: resize, font-change, theme-light,
-//                         theme-dark, dpi-changed, activate, close, quit:<exit value>;
+//                         theme-dark, dpi-changed, activate, close, quit:<exit value>,
+//                         call:<plug-in name> (calls that plug-in, stand_in_plugin_calls.h);
 //   close-while:<step>    the engine runs a message loop of its own during that step of the
 //                         window's opening (create, registrar, redraw), in which the window is
 //                         closed, as a plug-in's modal loop may do.
 // A released controller, engine or view is kept in memory and marked: any later call with it is
-// recorded as "used after release", instead of reading freed memory.
+// recorded as "used after release", instead of reading freed memory. Releasing a controller posts a
+// message that is recorded when it is dispatched: only a message loop that still runs after the
+// release dispatches it.
+#include "stand_in_plugin_calls.h"
 #include "stand_in_record.h"
 
 #include <brevanto_engine.h>
 
+#include <imm.h>
 #include <io.h>
-#include <objbase.h>
 #include <shellscalingapi.h>
 
 #include <cstdio>
@@ -32,6 +36,7 @@
 struct BrevantoEnginePluginRegistrar_
 {
     std::string pluginName;
+    StandInPluginCallHandler callHandler = nullptr;
 };
 
 struct Script;
@@ -75,13 +80,18 @@ namespace {
 
 constexpr UINT kFrameRendered = WM_APP + 1;
 constexpr UINT kNextAction = WM_APP + 2;
+constexpr UINT kEngineReleased = WM_APP + 3;
 constexpr wchar_t kViewClass[] = L"BrevantoStandInEngineView";
+constexpr wchar_t kNoticeClass[] = L"BrevantoStandInEngineNotices";
 constexpr wchar_t kPersonalizeKey[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
 
 constexpr wchar_t kHostWindowClass[] = L"ENGINE_HOST_WIN32_WINDOW";
 constexpr int kAppIconId = 101;
 
 HINSTANCE engineModule = nullptr;
+// A message-only window of the engine library that outlives every controller, for the message that
+// a released controller posts.
+HWND noticeWindow = nullptr;
 
 // Everything handed out and not yet released: controllers, engines and views.
 std::set<const void *> liveObjects;
@@ -195,23 +205,6 @@ const char *classIconOf(HWND window)
     return "other";
 }
 
-const char *comApartment()
-{
-    APTTYPE type;
-    APTTYPEQUALIFIER qualifier;
-    if (FAILED(CoGetApartmentType(&type, &qualifier)))
-        return "none";
-    switch (type) {
-    case APTTYPE_STA:
-    case APTTYPE_MAINSTA:
-        return "single-threaded";
-    case APTTYPE_MTA:
-        return "multi-threaded";
-    default:
-        return "other";
-    }
-}
-
 // The console the process is attached to, by its title; the test's launcher names its own.
 std::string consoleOf()
 {
@@ -309,6 +302,13 @@ void runAction(BrevantoEngineViewController_ &controller, const std::string &act
         PostMessageW(top, WM_CLOSE, 0, 0);
     } else if (action.rfind("quit:", 0) == 0) {
         PostQuitMessage(std::stoi(action.substr(5)));
+    } else if (action.rfind("call:", 0) == 0) {
+        const std::string plugin = action.substr(5);
+        const auto registrar = controller.engine->registrars.find(plugin);
+        if (registrar == controller.engine->registrars.end() || !registrar->second->callHandler)
+            StandInRecord("call of %s: not registered", plugin.c_str());
+        else
+            registrar->second->callHandler();
     }
 }
 
@@ -359,6 +359,29 @@ LRESULT CALLBACK viewProcedure(HWND window, UINT message, WPARAM wparam, LPARAM 
     }
 }
 
+LRESULT CALLBACK noticeProcedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
+{
+    if (message == kEngineReleased) {
+        StandInRecord("released engine's message dispatched");
+        return 0;
+    }
+    return DefWindowProcW(window, message, wparam, lparam);
+}
+
+void postEngineReleased()
+{
+    if (!noticeWindow) {
+        WNDCLASSW noticeClass{};
+        noticeClass.lpfnWndProc = noticeProcedure;
+        noticeClass.hInstance = engineModule;
+        noticeClass.lpszClassName = kNoticeClass;
+        RegisterClassW(&noticeClass);
+        noticeWindow = CreateWindowExW(0, kNoticeClass, L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, engineModule,
+                                       nullptr);
+    }
+    PostMessageW(noticeWindow, kEngineReleased, 0, 0);
+}
+
 std::unique_ptr<BrevantoEngineView_> createView(BrevantoEngineViewController_ *controller, int width, int height)
 {
     WNDCLASSW viewClass{};
@@ -382,8 +405,13 @@ std::unique_ptr<BrevantoEngineView_> createView(BrevantoEngineViewController_ *c
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE module, DWORD reason, LPVOID)
 {
-    if (reason == DLL_PROCESS_ATTACH)
+    if (reason == DLL_PROCESS_ATTACH) {
         engineModule = module;
+        // The input method support initialises COM by itself on every thread that creates a
+        // window, and keeps it while the thread has windows. Without it, the apartment that the
+        // engine and the plug-ins find is the program's own.
+        ImmDisableIME(static_cast<DWORD>(-1));
+    }
     return TRUE;
 }
 
@@ -401,7 +429,7 @@ BrevantoEngineViewControllerRef BrevantoEngineViewControllerCreate(int width, in
         StandInRecord("argument [%s]", project->entrypoint_argv[index]);
     StandInRecord("controller size=%dx%d", width, height);
     StandInRecord("console %s", consoleOf().c_str());
-    StandInRecord("com apartment=%s", comApartment());
+    StandInRecord("com apartment=%s", StandInComApartment());
     if (!controller->script.noEngine) {
         controller->engine = std::make_unique<BrevantoEngine_>();
         controller->engine->script = &controller->script;
@@ -421,11 +449,12 @@ void BrevantoEngineViewControllerDestroy(BrevantoEngineViewControllerRef control
         return;
     MSG quit;
     const bool quitPending = PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE);
-    StandInRecord("controller released quit-pending=%d", quitPending ? 1 : 0);
+    StandInRecord("controller released quit-pending=%d com=%s", quitPending ? 1 : 0, StandInComApartment());
     if (controller->view) {
         DestroyWindow(controller->view->window);
         DestroyWindow(controller->view->parking);
     }
+    postEngineReleased();
     // Kept, marked released: see the note at the top.
     liveObjects.erase(controller);
     liveObjects.erase(controller->engine.get());
@@ -534,6 +563,11 @@ BrevantoEnginePluginRegistrarRef BrevantoEngineGetPluginRegistrar(BrevantoEngine
         registrar = std::make_unique<BrevantoEnginePluginRegistrar_>(BrevantoEnginePluginRegistrar_{plugin_name});
     StandInRecord("registrar %s %p", plugin_name, static_cast<void *>(registrar.get()));
     return registrar.get();
+}
+
+void StandInEngineSetCallHandler(BrevantoEnginePluginRegistrarRef registrar, StandInPluginCallHandler handler)
+{
+    registrar->callHandler = handler;
 }
 
 UINT BrevantoEngineGetDpiForMonitor(HMONITOR monitor)

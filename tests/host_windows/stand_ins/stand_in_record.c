@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <objbase.h>
+
 #include <stdarg.h>
 #include <stdio.h>
 
@@ -30,4 +32,21 @@ void StandInRecord(const char *format, ...)
     line[length++] = '\n';
     DWORD written = 0;
     WriteFile(output, line, (DWORD)length, &written, NULL);
+}
+
+const char *StandInComApartment(void)
+{
+    APTTYPE type;
+    APTTYPEQUALIFIER qualifier;
+    if (FAILED(CoGetApartmentType(&type, &qualifier)))
+        return "none";
+    switch (type) {
+    case APTTYPE_STA:
+    case APTTYPE_MAINSTA:
+        return "single-threaded";
+    case APTTYPE_MTA:
+        return "multi-threaded";
+    default:
+        return "other";
+    }
 }

@@ -7,6 +7,9 @@ extern "C" {
 #endif
 
 void StandInRecord(const char *format, ...) __attribute__((format(printf, 1, 2)));
+// The COM apartment of the calling thread: "single-threaded", "multi-threaded", "other", or "none"
+// when COM is not initialised on it.
+const char *StandInComApartment(void);
 
 #ifdef __cplusplus
 }
