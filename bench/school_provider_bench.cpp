@@ -7,6 +7,7 @@
 #include <QCoroTask>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -15,6 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 
 #include <fcntl.h>
@@ -102,24 +104,44 @@ private:
     qint64 m_longest = 0;
 };
 
+// The longest stall of the event loop over a window of the given length in which the program
+// does nothing: what the machine itself costs the UI thread, to set the save's stalls against.
+double idleStallMilliseconds(qint64 windowMilliseconds)
+{
+    const StallMeter meter;
+    QEventLoop loop;
+    QTimer::singleShot(std::chrono::milliseconds(windowMilliseconds), Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
+    return meter.longestMilliseconds();
+}
+
 // A save from the call to the file on the disk, and how long the UI thread was blocked by it:
-// the call itself and the longest stall of the event loop while the save completes.
+// the call itself and the longest stall of the event loop while the save completes; beside them
+// the longest stall of an idle window as long as the save, measured the same way in between.
 void saveFiveSlots(benchmark::State &state, const TimetableSlot &school)
 {
     Setup setup(school);
     double longestCall = 0;
     double longestStall = 0;
+    double longestIdleStall = 0;
     for (auto _ : state) {
         QElapsedTimer call;
         call.start();
         QCoro::Task<> save = SchoolProviderProbe::save(*setup.provider);
         longestCall = std::max(longestCall, double(call.nsecsElapsed()) / 1e6);
-        const StallMeter meter;
-        QCoro::waitFor(std::move(save));
-        longestStall = std::max(longestStall, meter.longestMilliseconds());
+        {
+            const StallMeter meter;
+            QCoro::waitFor(std::move(save));
+            longestStall = std::max(longestStall, meter.longestMilliseconds());
+        }
+        const qint64 saveMilliseconds = call.elapsed();
+        state.PauseTiming();
+        longestIdleStall = std::max(longestIdleStall, idleStallMilliseconds(saveMilliseconds));
+        state.ResumeTiming();
     }
     state.counters["ui_call_ms_max"] = longestCall;
     state.counters["ui_stall_ms_max"] = longestStall;
+    state.counters["ui_idle_stall_ms_max"] = longestIdleStall;
     state.counters["store_file_bytes"] = double(QFileInfo(setup.path).size());
     state.counters["slots"] = double(setup.provider->slots().size());
     state.counters["timetables"] = double(setup.provider->timetables().size());

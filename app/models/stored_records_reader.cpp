@@ -131,11 +131,65 @@ private:
     const unsigned char *m_end;
 };
 
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\n' || c == '\r' || c == '\t';
+}
+
+QByteArrayView trimmed(QByteArrayView text)
+{
+    while (!text.isEmpty() && isSpace(text.front()))
+        text = text.sliced(1);
+    while (!text.isEmpty() && isSpace(text.back()))
+        text.chop(1);
+    return text;
+}
+
 } // namespace
 
 bool readStoredRecords(QByteArrayView text, const std::function<void(Json &&record)> &take)
 {
     return _Reader(text).read(take);
+}
+
+std::optional<std::vector<QByteArrayView>> arrayElementTexts(QByteArrayView text)
+{
+    text = trimmed(text);
+    if (!text.startsWith('[') || !text.endsWith(']'))
+        return std::nullopt;
+    const QByteArrayView inside = text.sliced(1, text.size() - 2);
+    std::vector<QByteArrayView> elements;
+    if (trimmed(inside).isEmpty())
+        return elements;
+    // Brackets are counted, not matched by kind: a mismatch inside an element is that element's
+    // fault, which its own parse finds.
+    std::size_t depth = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= inside.size(); ++i) {
+        const char c = i < inside.size() ? inside[i] : ',';
+        if (c == '"') {
+            for (++i; i < inside.size() && inside[i] != '"'; ++i)
+                if (inside[i] == '\\')
+                    ++i;
+            if (i >= inside.size())
+                return std::nullopt;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if (c == ']' || c == '}') {
+            if (depth == 0)
+                return std::nullopt;
+            --depth;
+        } else if (c == ',' && depth == 0) {
+            const QByteArrayView element = trimmed(inside.sliced(start, i - start));
+            if (element.isEmpty())
+                return std::nullopt;
+            elements.push_back(element);
+            start = i + 1;
+        }
+    }
+    if (depth != 0)
+        return std::nullopt;
+    return elements;
 }
 
 } // namespace json

@@ -178,14 +178,16 @@ TimetableSlot::ReadableList TimetableSlot::readableListFromUtf8(const QByteArray
     if (json::readStoredRecords(text, take))
         return read;
 
-    // Not a plain list of records: read by the general parser, which also tells what is wrong.
-    const Json array = json::parseUtf8(text.toStdString());
-    json::requireArray(array, "slots");
+    // Not a plain list of records: each element is read by the general parser on its own, so
+    // that one the parser refuses costs only that record.
+    const std::optional<std::vector<QByteArrayView>> elements = json::arrayElementTexts(text);
+    if (!elements)
+        throw ModelReadError("slots: not a JSON array");
     ReadableList result;
-    result.slots.reserve(qsizetype(array.size()));
-    for (const auto &item : array) {
+    result.slots.reserve(qsizetype(elements->size()));
+    for (const QByteArrayView element : *elements) {
         try {
-            result.slots.append(_fromJson(item));
+            result.slots.append(_fromJson(json::parseUtf8(std::string(element.data(), std::size_t(element.size())))));
         } catch (const ModelReadError &) {
             ++result.unreadable;
         }

@@ -141,9 +141,25 @@ public:
     bool isKeptOffCloud(const QString &slotId) const { return m_cloudRecords.isKeptOffCloud(slotId); }
     // A cloud document may hold at most this many bytes, counted as the store counts them.
     static constexpr qint64 maxCloudDocumentBytes = 1024 * 1024;
-    // Told once by loadData when the saved timetables it found could not be read and were kept
-    // aside: the path of the file that holds them now.
-    using KeptAsideListener = std::function<void(const QString &path)>;
+    // Told once by loadData when saved timetables it found could not be read and were kept
+    // aside: the file that holds them now, and what the holder started with.
+    struct KeptAside
+    {
+        enum class Start
+        {
+            // Without any of them: the list or the whole data file could not be read.
+            Empty,
+            // With the others: only some stored timetables could not be read.
+            WithoutSome,
+            // With what the data file's last value of each repeated key held.
+            WithLastValues,
+        };
+        QString path;
+        Start start = Start::Empty;
+        // The stored timetables that could not be read, for WithoutSome.
+        qsizetype unreadable = 0;
+    };
+    using KeptAsideListener = std::function<void(const KeptAside &keptAside)>;
     void setKeptAsideListener(KeptAsideListener listener) { m_keptAsideListener = std::move(listener); }
 
     void dispose() override;
@@ -175,14 +191,19 @@ private:
     QCoro::Task<> _save(SaveKind kind = SaveKind::Automatic);
     QCoro::Task<> _saveSlots(SaveKind kind = SaveKind::Automatic);
     void _readOlderKeys();
-    // Every write of the local store goes through here, so that failures are told as above.
-    QCoro::Task<> _writeStore(QList<KeyValueStore::Change> changes, SaveKind kind = SaveKind::Automatic);
+    // Every write of the local store goes through here, so that failures are told as above. An
+    // unreadable stored slot list is first copied aside when asked; without the copy nothing is
+    // written.
+    QCoro::Task<> _writeStore(QList<KeyValueStore::Change> changes, SaveKind kind = SaveKind::Automatic,
+                              bool keepSlotsAsideFirst = false);
     void _storeWriteFailed(const KeyValueStoreError &error, SaveKind kind);
     // Copies an unreadable stored slot list aside before anything replaces it; answers the copy.
     QCoro::Task<QString> _keepUnreadableSlotsAside(SaveKind kind);
+    // Logs the copy of the unreadable slot list, once: no later save needs to make one.
+    void _unreadableSlotsKept(const QString &keptAs);
     // Keeps an unreadable stored slot list aside at once and tells where.
-    QCoro::Task<> _tellSlotsKeptAside();
-    void _tellKeptAside(const QString &path);
+    QCoro::Task<> _tellSlotsKeptAside(KeptAside told);
+    void _tellKeptAside(const KeptAside &told);
 
     // Cloud synchronisation of the slots for the signed-in user.
     QCoro::Task<> _syncAfterDelay(QString uid);

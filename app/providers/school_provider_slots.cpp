@@ -43,11 +43,15 @@ QCoro::Task<> SchoolProvider::loadData()
             m_slots = std::move(readable.slots);
             if (readable.unreadable > 0) {
                 // Like a list that cannot be read at all, the stored text is copied aside before
-                // the first save replaces it, unreadable records and all.
+                // anything replaces it, unreadable records and all, and the user is told where.
                 m_unreadableSlotsStored = true;
                 std::printf("[SchoolProvider] %lld stored slot(s) could not be read; starting with the other %lld\n",
                             static_cast<long long>(readable.unreadable), static_cast<long long>(m_slots.size()));
                 std::fflush(stdout);
+                _tellSlotsKeptAside(KeptAside{.path = {},
+                                              .start = m_slots.isEmpty() ? KeptAside::Start::Empty
+                                                                         : KeptAside::Start::WithoutSome,
+                                              .unreadable = readable.unreadable});
             }
         } catch (const std::exception &) {
             // The stored text stays until the next save, which replaces it only once it is
@@ -56,11 +60,14 @@ QCoro::Task<> SchoolProvider::loadData()
             m_unreadableSlotsStored = true;
             std::printf("[SchoolProvider] Stored slots could not be read; starting without them\n");
             std::fflush(stdout);
-            _tellSlotsKeptAside();
+            _tellSlotsKeptAside(KeptAside{});
         }
     }
     if (const std::optional<QString> &keptFile = m_store->keptAsideFile())
-        _tellKeptAside(*keptFile);
+        _tellKeptAside(KeptAside{.path = *keptFile,
+                                 .start = m_store->keptAsideReason() == KeyValueStore::KeptAsideReason::RepeatedKey
+                                              ? KeptAside::Start::WithLastValues
+                                              : KeptAside::Start::Empty});
     _readCloudRecords();
     // The data file holds each slot as this machine last had it: a cloud document with the same
     // content holds no change from elsewhere. Known already for most slots; not for those of a
@@ -155,9 +162,7 @@ QCoro::Task<> SchoolProvider::_saveSlots(SaveKind kind)
             return KeyValueStore::MadeValue{.value = held.encode(), .literal = {}};
         }));
     try {
-        if (m_unreadableSlotsStored)
-            co_await _keepUnreadableSlotsAside(kind);
-        co_await _writeStore(std::move(changes), kind);
+        co_await _writeStore(std::move(changes), kind, m_unreadableSlotsStored);
     } catch (...) {
         // Still to be written: the next save carries them.
         if (recordsChanged)
@@ -183,11 +188,7 @@ QCoro::Task<QString> SchoolProvider::_keepUnreadableSlotsAside(SaveKind kind)
     const auto self = shared_from_this();
     try {
         const QString keptAs = co_await m_store->keepValueAside(slotsKey);
-        if (m_unreadableSlotsStored) {
-            m_unreadableSlotsStored = false;
-            std::printf("[SchoolProvider] Kept the unreadable stored slots as %s\n", qUtf8Printable(keptAs));
-            std::fflush(stdout);
-        }
+        _unreadableSlotsKept(keptAs);
         co_return keptAs;
     } catch (const KeyValueStoreError &error) {
         // Without the copy the list is not replaced: the write does not happen.
@@ -196,32 +197,47 @@ QCoro::Task<QString> SchoolProvider::_keepUnreadableSlotsAside(SaveKind kind)
     }
 }
 
-QCoro::Task<> SchoolProvider::_tellSlotsKeptAside()
+void SchoolProvider::_unreadableSlotsKept(const QString &keptAs)
+{
+    if (!m_unreadableSlotsStored)
+        return;
+    m_unreadableSlotsStored = false;
+    std::printf("[SchoolProvider] Kept the unreadable stored slots as %s\n", qUtf8Printable(keptAs));
+    std::fflush(stdout);
+}
+
+QCoro::Task<> SchoolProvider::_tellSlotsKeptAside(KeptAside told)
 {
     const auto self = shared_from_this();
-    QString keptAs;
     try {
-        keptAs = co_await _keepUnreadableSlotsAside(SaveKind::Automatic);
+        told.path = co_await _keepUnreadableSlotsAside(SaveKind::Automatic);
     } catch (const std::exception &) {
         // Not copied: the list stays in the store's file, which no save replaces until the copy
         // is made.
-        keptAs = m_store->filePath();
+        told.path = m_store->filePath();
     }
-    _tellKeptAside(keptAs);
+    _tellKeptAside(told);
 }
 
-void SchoolProvider::_tellKeptAside(const QString &path)
+void SchoolProvider::_tellKeptAside(const KeptAside &told)
 {
     if (m_keptAsideListener && !m_disposed)
-        m_keptAsideListener(path);
+        m_keptAsideListener(told);
 }
 
-QCoro::Task<> SchoolProvider::_writeStore(QList<KeyValueStore::Change> changes, SaveKind kind)
+QCoro::Task<> SchoolProvider::_writeStore(QList<KeyValueStore::Change> changes, SaveKind kind,
+                                          bool keepSlotsAsideFirst)
 {
     const auto self = shared_from_this();
     ++m_storeWritesUnderWay;
     try {
-        co_await m_store->write(std::move(changes));
+        if (keepSlotsAsideFirst) {
+            // The copy and the write are queued together: a quit that follows at once still
+            // writes both, where awaiting the copy first would leave the write unasked.
+            _unreadableSlotsKept(co_await m_store->keepValueAsideThenWrite(slotsKey, std::move(changes)));
+        } else {
+            co_await m_store->write(std::move(changes));
+        }
     } catch (const KeyValueStoreError &error) {
         --m_storeWritesUnderWay;
         _storeWriteFailed(error, kind);

@@ -77,11 +77,20 @@ QString BrevantoApp::storeFailureMessage(const QString &reason)
     return QStringLiteral("Your changes could not be saved: %1. They are kept only until Brevanto closes.").arg(reason);
 }
 
-QString BrevantoApp::keptAsideMessage(const QString &fileName)
+QString BrevantoApp::keptAsideMessage(const SchoolProvider::KeptAside &told, const QString &file)
 {
+    if (told.start == SchoolProvider::KeptAside::Start::WithLastValues)
+        return QStringLiteral("Your data file could not be read as written: a setting stood in it more than once, "
+                              "and Brevanto took the last. The file as it was is kept as %1.")
+            .arg(file);
+    if (told.start == SchoolProvider::KeptAside::Start::WithoutSome)
+        return QStringLiteral("%1 of your saved timetables could not be read. The list as it was is kept as %2; "
+                              "Brevanto started with the others.")
+            .arg(told.unreadable)
+            .arg(file);
     return QStringLiteral("Your saved timetables could not be read. They were kept as %1; Brevanto started with an "
                           "empty list.")
-        .arg(fileName);
+        .arg(file);
 }
 
 std::shared_ptr<KeyValueStore> BrevantoApp::store()
@@ -119,10 +128,11 @@ void BrevantoApp::placeHolders()
                                           kind == SchoolProvider::NoticeKind::Failure ? SnackBar::Kind::Error
                                                                                       : SnackBar::Kind::Neutral);
             });
-        school->setKeptAsideListener([root = QPointer<BrevantoApp>(this)](const QString &path) {
-            AppLog::write(QStringLiteral("[SchoolProvider] ") + keptAsideMessage(path));
+        school->setKeptAsideListener([root = QPointer<BrevantoApp>(this)](const SchoolProvider::KeptAside &told) {
+            AppLog::write(QStringLiteral("[SchoolProvider] ") + keptAsideMessage(told, told.path));
             if (root)
-                SnackBar::showMessage(root, keptAsideMessage(QFileInfo(path).fileName()), SnackBar::Kind::Error);
+                SnackBar::showMessage(root, keptAsideMessage(told, QFileInfo(told.path).fileName()),
+                                      SnackBar::Kind::Error);
         });
         unawaited(school->loadData());
         school->setAccountProvider(account);

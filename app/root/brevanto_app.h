@@ -52,8 +52,9 @@ public:
 
     // What the user is told when the local store does not take the school holder's writes.
     static QString storeFailureMessage(const QString &reason);
-    // What the user is told when the saved timetables could not be read and were kept aside.
-    static QString keptAsideMessage(const QString &fileName);
+    // What the user is told when saved timetables could not be read and were kept aside, naming
+    // the file that holds them as `file`.
+    static QString keptAsideMessage(const SchoolProvider::KeptAside &told, const QString &file);
 
 protected:
     void closeEvent(QCloseEvent *event) override;

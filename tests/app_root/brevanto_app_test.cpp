@@ -15,6 +15,7 @@
 #include <navigation_stack.h>
 #include <snack_bar.h>
 #include <theme.h>
+#include <timetable_slot.h>
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -199,33 +200,61 @@ TEST_F(BrevantoAppTest, AnEditThatIsNotStoredIsToldEveryTimeInARedSnackBar)
 
 TEST_F(BrevantoAppTest, SavedTimetablesThatCannotBeReadAreToldAtStartInOneRedSnackBarAndALogLine)
 {
-    QTemporaryDir folder;
-    const QString path = folder.filePath(QStringLiteral("preferences.json"));
+    const QDateTime made = QDateTime::currentDateTime().addDays(-1);
+    const TimetableSlot readable{.id = QStringLiteral("slot-1"), .name = QStringLiteral("Hill"), .createdAt = made,
+                                 .updatedAt = made, .school = School{.name = QStringLiteral("Hill")}};
+    const auto fileOf = [](const QString &slots) { return "{\"slots\":" + KeyValueStore::literalOf(slots) + "}"; };
+    const QString readableList = QStringLiteral("[") + json::dump(readable._toJson()) + QStringLiteral("]");
+    const struct
     {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write("{\"slots\":\"[1,\"}");
-    }
-    LogCapture log;
-    auto app = std::make_unique<BrevantoApp>(stack.messenger(), std::make_shared<FirebaseAuth>(stack.messenger()),
-                                             BrevantoAppSettings{.store = std::make_shared<KeyValueStore>(path)});
-    app->resize(1000, 720);
-    app->show();
-    app->holders().read<SchoolProvider>();
+        const char *name;
+        QByteArray file;
+        const char *copy;
+        QString message; // %1: the copy
+        qsizetype loaded;
+    } cases[] = {
+        {"a list that cannot be read", fileOf(QStringLiteral("[1,")), ".slots.unreadable",
+         QStringLiteral("Your saved timetables could not be read. They were kept as %1; Brevanto started with an "
+                        "empty list."),
+         0},
+        {"one timetable that cannot be read", fileOf(readableList.chopped(1) + QStringLiteral(",1]")), ".slots.unreadable",
+         QStringLiteral("1 of your saved timetables could not be read. The list as it was is kept as %1; Brevanto "
+                        "started with the others."),
+         1},
+        {"a key that stands twice", fileOf(QStringLiteral("[]")).chopped(1) + ",\"slots\":" + KeyValueStore::literalOf(readableList) + "}",
+         ".unreadable",
+         QStringLiteral("Your data file could not be read as written: a setting stood in it more than once, and "
+                        "Brevanto took the last. The file as it was is kept as %1."),
+         1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir folder;
+        const QString path = folder.filePath(QStringLiteral("preferences.json"));
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(c.file);
+        }
+        LogCapture log;
+        auto app = std::make_unique<BrevantoApp>(stack.messenger(), std::make_shared<FirebaseAuth>(stack.messenger()),
+                                                 BrevantoAppSettings{.store = std::make_shared<KeyValueStore>(path)});
+        app->resize(1000, 720);
+        app->show();
+        const std::shared_ptr<SchoolProvider> school = app->holders().read<SchoolProvider>();
 
-    const QString message = QStringLiteral("Your saved timetables could not be read. They were kept as "
-                                           "preferences.json.slots.unreadable; Brevanto started with an empty list.");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(app.get()) != nullptr; }, 20000));
-    SnackBar *shown = SnackBar::current(app.get());
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text(), message);
-    EXPECT_EQ(shown->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
-    EXPECT_EQ(log.count(QStringLiteral("[SchoolProvider] Your saved timetables could not be read. They were kept as ") +
-                        path + QStringLiteral(".slots.unreadable;")),
-              1)
-        << log.lines.join(QLatin1Char('|')).toStdString();
-    // Only the one message: nothing queued behind it.
-    shown->dismiss();
-    letTimePass(std::chrono::milliseconds(300)); // shows that no second message follows
-    EXPECT_EQ(SnackBar::current(app.get()), nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return SnackBar::current(app.get()) != nullptr; }, 20000));
+        SnackBar *shown = SnackBar::current(app.get());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->text(), c.message.arg(QStringLiteral("preferences.json") + QLatin1String(c.copy)));
+        EXPECT_EQ(shown->backgroundColor(), SnackBar::colorFor(SnackBar::Kind::Error));
+        EXPECT_EQ(school->slots().size(), c.loaded);
+        const QString logged = c.message.arg(path + QLatin1String(c.copy));
+        EXPECT_EQ(log.count(QStringLiteral("[SchoolProvider] ") + logged), 1)
+            << log.lines.join(QLatin1Char('|')).toStdString();
+        // Only the one message: nothing queued behind it.
+        shown->dismiss();
+        letTimePass(std::chrono::milliseconds(300)); // shows that no second message follows
+        EXPECT_EQ(SnackBar::current(app.get()), nullptr);
+    }
 }

@@ -200,6 +200,36 @@ TEST(SlotRecord, UnreadableRecords)
     EXPECT_THROW(TimetableSlot::listFromJson(QStringLiteral("[1]")), ModelReadError);
 }
 
+TEST(SlotRecord, ARecordTheJsonReaderRefusesCostsOnlyThatRecordOfTheList)
+{
+    const struct
+    {
+        const char *name;
+        std::string member; // put into the record's text as its first member
+    } cases[] = {
+        {"nested deeper than the reader allows", R"("extra":)" + std::string(300, '[') + std::string(300, ']')},
+        {"a number beyond the range of a double", R"("extra":1e999)"},
+        {"a lone surrogate escape", R"("extra":"\ud800")"},
+    };
+    Json other = sampleSlot()._toJson();
+    other["id"] = "slot-2";
+    const std::string good = json::dump(sampleSlot()._toJson()).toStdString();
+    const std::string bad = json::dump(other).toStdString();
+    for (const auto &c : cases) {
+        const std::string record = "{" + c.member + "," + bad.substr(1);
+        const std::string text = "[" + good + ",\n " + record + " , " + good.substr(0, good.size() - 1) +
+                                 R"(,"id":"slot-3"})" + "]";
+        const TimetableSlot::ReadableList readable = TimetableSlot::readableListFromJson(QString::fromStdString(text));
+        EXPECT_EQ(readable.unreadable, 1) << c.name;
+        ASSERT_EQ(readable.slots.size(), 2) << c.name;
+        EXPECT_EQ(readable.slots[0], sampleSlot()) << c.name;
+        EXPECT_EQ(readable.slots[1].id, QStringLiteral("slot-3")) << c.name;
+    }
+    // A list whose own brackets do not close is unreadable as a whole.
+    for (const char *text : {R"([{"id":"a"},{"id":)", R"([{"id":"a"}},)", R"([{"id":"a"},])", R"([{"id":"a"}] x)"})
+        EXPECT_THROW(TimetableSlot::readableListFromJson(QString::fromLatin1(text)), ModelReadError) << text;
+}
+
 TEST(SlotRecord, CloudDocumentWithForeignFieldsStillReads)
 {
     QVariantMap document = sampleSlot().toFirestore();

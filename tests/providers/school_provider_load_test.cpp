@@ -376,12 +376,16 @@ TEST_F(SchoolProviderSlotsTest, SavedTimetablesThatCannotBeReadAreKeptAsideAtSta
         QByteArray file;
         QString keptAs;
         QByteArray kept;
+        SchoolProvider::KeptAside::Start start = SchoolProvider::KeptAside::Start::Empty;
     };
     const QByteArray unreadableList = "[{\"id\":\"half a record";
+    const QByteArray repeatedKey = "{\"slots\":\"[1]\",\"slots\":\"[]\"}";
     const Case cases[] = {
         {"an unreadable list", "{\"slots\":\"[{\\\"id\\\":\\\"half a record\"}", storePath() + QStringLiteral(".slots.unreadable"),
          unreadableList},
         {"an unreadable file", "{\"slots\":", storePath() + QStringLiteral(".unreadable"), "{\"slots\":"},
+        {"a file with a repeated key", repeatedKey, storePath() + QStringLiteral(".unreadable"), repeatedKey,
+         SchoolProvider::KeptAside::Start::WithLastValues},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -395,7 +399,10 @@ TEST_F(SchoolProviderSlotsTest, SavedTimetablesThatCannotBeReadAreKeptAsideAtSta
         testing::internal::CaptureStdout();
         const auto provider = makeProvider(openStore());
         QStringList told;
-        provider->setKeptAsideListener([&](const QString &path) { told.append(path); });
+        provider->setKeptAsideListener([&](const SchoolProvider::KeptAside &kept) {
+            told.append(kept.path);
+            EXPECT_EQ(kept.start, c.start);
+        });
         awaitTask(provider->loadData());
         EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 20000));
         testing::internal::GetCapturedStdout();
@@ -409,13 +416,70 @@ TEST_F(SchoolProviderSlotsTest, SavedTimetablesThatCannotBeReadAreKeptAsideAtSta
         // A second start with the same unreadable list keeps no second copy.
         const auto again = makeProvider(openStore());
         QStringList toldAgain;
-        again->setKeptAsideListener([&](const QString &path) { toldAgain.append(path); });
+        again->setKeptAsideListener([&](const SchoolProvider::KeptAside &kept) { toldAgain.append(kept.path); });
         awaitTask(again->loadData());
         if (c.keptAs.endsWith(QStringLiteral(".slots.unreadable"))) {
             EXPECT_TRUE(QTest::qWaitFor([&] { return !toldAgain.isEmpty(); }, 20000));
             EXPECT_EQ(toldAgain, told);
         }
         EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("store.json.*")}, QDir::Files).size(), 1);
+    }
+}
+
+TEST_F(SchoolProviderSlotsTest, ASavedTimetableThatCannotBeReadIsKeptAsideAtStartAndToldOnce)
+{
+    const QList<TimetableSlot> good = recentSlots(4);
+    Json badDate = schoolSlot()._toJson();
+    badDate["createdAt"] = "not a date";
+    Json numericId = schoolSlot()._toJson();
+    numericId["id"] = 7;
+    const struct
+    {
+        const char *name;
+        Json bad;
+    } cases[] = {{"a date that is not one", badDate}, {"a numeric id", numericId}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+        Json records = Json::array();
+        for (const TimetableSlot &slot : good.mid(0, 2))
+            records.push_back(slot._toJson());
+        records.push_back(c.bad);
+        for (const TimetableSlot &slot : good.mid(2))
+            records.push_back(slot._toJson());
+        const QString stored = json::dump(records);
+        {
+            KeyValueStore store(storePath());
+            awaitTask(store.setString(QStringLiteral("slots"), stored));
+        }
+
+        testing::internal::CaptureStdout();
+        const auto provider = makeProvider(openStore());
+        QStringList told;
+        provider->setKeptAsideListener([&](const SchoolProvider::KeptAside &kept) {
+            told.append(kept.path);
+            EXPECT_EQ(kept.start, SchoolProvider::KeptAside::Start::WithoutSome);
+            EXPECT_EQ(kept.unreadable, 1);
+        });
+        awaitTask(provider->loadData());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !told.isEmpty(); }, 20000));
+        // Later saves make no second copy and tell nothing more.
+        awaitTask(provider->updateSchool(School{.name = QStringLiteral("Oak")}));
+        awaitTask(provider->updateSchool(School{.name = QStringLiteral("Elm")}));
+        const std::string log = testing::internal::GetCapturedStdout();
+
+        const QString keptAs = storePath() + QStringLiteral(".slots.unreadable");
+        EXPECT_EQ(told, QStringList{keptAs});
+        EXPECT_NE(log.find("1 stored slot(s) could not be read"), std::string::npos) << log;
+        QFile kept(keptAs);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(QString::fromUtf8(kept.readAll()), stored);
+        ASSERT_EQ(provider->slots().size(), 4);
+        EXPECT_EQ(provider->slots().at(2), good.at(2));
+        EXPECT_EQ(QDir(dir.path()).entryList({QStringLiteral("store.json.*")}, QDir::Files),
+                  QStringList{QStringLiteral("store.json.slots.unreadable")});
+        EXPECT_EQ(storedSlots(), provider->slots());
     }
 }
 

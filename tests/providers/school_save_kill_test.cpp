@@ -1,7 +1,8 @@
 // Saves that are cut off by SIGKILL at chosen moments of their work on the writing thread: while
 // the list is encoded, as soon as the temporary file exists, when it is half written, and just
 // after a save completed. After each kill the store file holds either the state before the save
-// or a state the program asked to save, never anything else.
+// or a state the program asked to save, never anything else. And a program that quits straight
+// after an edit has stored it.
 
 #include <key_value_store.h>
 #include <timetable_slot.h>
@@ -185,4 +186,52 @@ TEST_F(SchoolSaveKillTest, AKilledSaveLeavesTheOldOrTheNewFile)
     const KeyValueStore store(storePath());
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("store.json")});
+}
+
+TEST_F(SchoolSaveKillTest, AnEditMadeJustBeforeQuittingIsStored)
+{
+    const QDateTime made = QDateTime::currentDateTime().addDays(-2);
+    QList<TimetableSlot> good;
+    for (int i = 1; i <= 4; ++i)
+        good.append(TimetableSlot{.id = QStringLiteral("slot-%1").arg(i),
+                                  .name = QStringLiteral("School %1").arg(i),
+                                  .createdAt = made,
+                                  .updatedAt = made,
+                                  .school = School{.name = QStringLiteral("School %1").arg(i)}});
+    Json unreadable = good.first()._toJson();
+    unreadable["id"] = "slot-bad";
+    unreadable["createdAt"] = "not a date";
+    const struct
+    {
+        const char *name;
+        bool withUnreadableRecord;
+    } cases[] = {{"every stored record readable", false}, {"one stored record unreadable", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files))
+            QFile::remove(dir.filePath(name));
+        Json records = Json::array();
+        for (const TimetableSlot &slot : good)
+            records.push_back(slot._toJson());
+        if (c.withUnreadableRecord)
+            records.push_back(unreadable);
+        {
+            KeyValueStore store(storePath());
+            awaitTask(store.setStrings({{QStringLiteral("slots"), json::dump(records)},
+                                        {QStringLiteral("activeSlotId"), good.first().id}}));
+        }
+
+        QProcess child;
+        child.start(QStringLiteral(SCHOOL_QUIT_CHILD), {storePath(), QStringLiteral("Renamed")});
+        ASSERT_TRUE(child.waitForFinished(60000)) << child.readAllStandardError().toStdString();
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(child.exitCode(), 0);
+
+        const KeyValueStore store(storePath());
+        const QList<TimetableSlot> stored =
+            TimetableSlot::readableListFromJson(store.getString(QStringLiteral("slots")).value_or(QString())).slots;
+        ASSERT_EQ(stored.size(), 4);
+        EXPECT_EQ(stored.first().school.name, QStringLiteral("Renamed"));
+        EXPECT_EQ(QFileInfo::exists(storePath() + QStringLiteral(".slots.unreadable")), c.withUnreadableRecord);
+    }
 }

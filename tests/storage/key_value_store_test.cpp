@@ -8,6 +8,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <qplatformdefs.h>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -18,11 +19,15 @@
 #include <atomic>
 #include <condition_variable>
 #include <exception>
+#include <functional>
+#include <thread>
+#include <memory>
 #include <mutex>
 #include <vector>
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "await_task.h"
@@ -115,6 +120,114 @@ TEST_F(KeyValueStoreTest, UnreadableFileIsKeptAsideUnderANewNameEachTime)
                 keptNames.append(name);
             }
         }
+    }
+}
+
+TEST_F(KeyValueStoreTest, RepeatedKeyTakesItsLastValueOnceTheFileIsCopiedAside)
+{
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("nested")));
+    const QByteArray file = "{\"slots\":\"secret-list\",\"activeSlotId\":\"a\",\"slots\":\"[]\"}";
+    writeBytes(path(), file);
+
+    testing::internal::CaptureStdout();
+    KeyValueStore store(path());
+    const std::string log = testing::internal::GetCapturedStdout();
+
+    EXPECT_EQ(store.getString(QStringLiteral("slots")), QStringLiteral("[]"));
+    EXPECT_EQ(store.getString(QStringLiteral("activeSlotId")), QStringLiteral("a"));
+    const QString copy = path() + QStringLiteral(".unreadable");
+    EXPECT_EQ(store.keptAsideFile(), copy);
+    EXPECT_EQ(readBytes(copy), file);
+    EXPECT_EQ(readBytes(path()), file) << "the file stays until a write replaces it";
+    EXPECT_EQ(log.rfind("[KeyValueStore] ", 0), 0u) << log;
+    EXPECT_EQ(log.find("secret-list"), std::string::npos) << log;
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+
+    awaitTask(store.setString(QStringLiteral("activeSlotId"), QStringLiteral("b")));
+    const KeyValueStore again(path());
+    EXPECT_EQ(again.keptAsideFile(), std::nullopt);
+    EXPECT_EQ(again.getString(QStringLiteral("slots")), QStringLiteral("[]"));
+    EXPECT_EQ(again.getString(QStringLiteral("activeSlotId")), QStringLiteral("b"));
+    EXPECT_EQ(readBytes(copy), file);
+}
+
+// Something other than a file of the user's in place of the store file: the store never waits
+// on it nor reads it without end, and it is set aside like a file that cannot be read.
+TEST_F(KeyValueStoreTest, WhatIsNotARegularFileOfBoundedSizeIsSetAsideWithoutWaiting)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(const QString &at)> make;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const QString &at) { ASSERT_EQ(mkfifo(QFile::encodeName(at).constData(), 0600), 0); },
+         "not a regular file"},
+        {"a link to an endless device", [](const QString &at) { ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), at)); },
+         "not a regular file"},
+        {"a link to a FIFO",
+         [this](const QString &at) {
+             const QString fifo = dir.filePath(QStringLiteral("fifo"));
+             ASSERT_EQ(mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+             ASSERT_TRUE(QFile::link(fifo, at));
+         },
+         "not a regular file"},
+        {"a file larger than any the program writes",
+         [](const QString &at) {
+             QFile file(at);
+             ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+             file.write("{\"a\":\"");
+             ASSERT_TRUE(file.resize(qint64(1) << 30)); // sparse: takes no room on the disk
+         },
+         "larger than"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString &name : QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(dir.filePath(name));
+        ASSERT_TRUE(QDir().mkpath(dir.filePath("nested")));
+        for (const QString &name : QDir(dir.filePath("nested")).entryList(QDir::Files | QDir::System | QDir::Hidden))
+            QFile::remove(dir.filePath("nested/" + name));
+        c.make(path());
+        QT_STATBUF before{};
+        ASSERT_EQ(QT_LSTAT(QFile::encodeName(path()).constData(), &before), 0);
+
+        // Should opening wait on a FIFO, this lets it go on after a while, as a failure.
+        std::mutex mutex;
+        std::condition_variable openedChanged;
+        bool opened = false;
+        bool waited = false;
+        std::thread watchdog([&] {
+            std::unique_lock lock(mutex);
+            if (openedChanged.wait_for(lock, std::chrono::seconds(20), [&] { return opened; }))
+                return;
+            waited = true;
+            const int writer = ::open(QFile::encodeName(path()).constData(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                ::close(writer);
+        });
+        testing::internal::CaptureStdout();
+        const auto store = std::make_unique<KeyValueStore>(path());
+        const std::string log = testing::internal::GetCapturedStdout();
+        {
+            const std::lock_guard lock(mutex);
+            opened = true;
+        }
+        openedChanged.notify_all();
+        watchdog.join();
+        EXPECT_FALSE(waited) << "opening the store waited";
+
+        const QString aside = path() + QStringLiteral(".unreadable");
+        EXPECT_EQ(store->keptAsideFile(), aside);
+        QT_STATBUF kept{};
+        ASSERT_EQ(QT_LSTAT(QFile::encodeName(aside).constData(), &kept), 0);
+        EXPECT_EQ(kept.st_ino, before.st_ino) << "the thing itself is set aside";
+        EXPECT_NE(log.find(c.reason), std::string::npos) << log;
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+
+        awaitTask(store->setString(QStringLiteral("a"), QStringLiteral("new")));
+        EXPECT_EQ(KeyValueStore(path()).getString(QStringLiteral("a")), QStringLiteral("new"));
     }
 }
 

@@ -82,9 +82,10 @@ TEST(StoreFileReader, ReadsWhatAGeneralParserReads)
         ASSERT_EQ(fast.has_value(), general.has_value());
         if (fast) {
             QMap<QString, QString> decoded;
-            for (auto it = fast->cbegin(); it != fast->cend(); ++it)
+            for (auto it = fast->values.cbegin(); it != fast->values.cend(); ++it)
                 decoded.insert(it.key(), decodeStoredUtf8(it.value()));
             EXPECT_EQ(decoded, *general);
+            EXPECT_EQ(fast->repeatedKey, std::string(c.name) == "Repeated key");
         }
     }
 }

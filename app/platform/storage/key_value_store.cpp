@@ -1,10 +1,9 @@
 #include "key_value_store.h"
 
-#include "store_files.h"
+#include "store_file_bytes.h"
 #include "store_file_reader.h"
+#include "store_files.h"
 
-#include <QDir>
-#include <QFile>
 #include <QObject>
 #include <QStandardPaths>
 
@@ -56,28 +55,27 @@ QByteArray KeyValueStore::utf8Of(const Entry &entry)
 
 void KeyValueStore::load()
 {
-    QFile file(m_filePath);
-    if (!file.exists())
-        return;
     // A file that could not be read may still hold the user's data: it is moved aside like
-    // one whose content is damaged, and never written over.
-    if (!file.open(QIODevice::ReadOnly)) {
-        keepAside("it could not be opened");
+    // one whose content is damaged, and never written over. So is anything else that stands in
+    // its place (a FIFO, a device), which is never waited on nor read without end.
+    store_file_bytes::Read read = store_file_bytes::read(m_filePath, maxFileBytes);
+    if (std::holds_alternative<store_file_bytes::Missing>(read))
+        return;
+    if (const auto *refused = std::get_if<store_file_bytes::Refused>(&read)) {
+        keepAside(refused->reason);
         return;
     }
-    QByteArray bytes = file.readAll();
-    const bool readFailed = file.error() != QFileDevice::NoError;
-    file.close();
-    if (readFailed) {
-        keepAside("it could not be read to the end");
-        return;
-    }
+    QByteArray bytes = std::move(std::get<QByteArray>(read));
 
-    if (const std::optional<QMap<QString, QByteArray>> values = readStoreFileText(bytes)) {
+    if (const std::optional<StoreFileText> read = readStoreFileText(bytes)) {
+        // What the earlier values of a repeated key held is in the copy only: the next write
+        // replaces the file.
+        if (read->repeatedKey)
+            keepCopyAside(bytes, "a key stands in it more than once");
         // The file's text is not needed any more; a large file would otherwise be held twice.
         bytes = QByteArray();
         Entries entries;
-        for (auto it = values->cbegin(); it != values->cend(); ++it)
+        for (auto it = read->values.cbegin(); it != read->values.cend(); ++it)
             entries.insert(it.key(), Entry{it.value(), {}});
         m_entries = std::move(entries);
         return;
@@ -129,5 +127,22 @@ void KeyValueStore::keepAside(const char *reason)
     m_writesRefused = true;
     log(QStringLiteral("Could not read %1 (%2) nor move it aside; started empty and will not write over it")
             .arg(m_filePath, QString::fromLatin1(reason)));
+}
+
+void KeyValueStore::keepCopyAside(const QByteArray &bytes, const char *reason)
+{
+    try {
+        const QString copy = store_files::keepCopy(m_filePath, m_filePath + QStringLiteral(".unreadable"), bytes,
+                                                   maxKeptAsideNames);
+        m_keptAsideFile = copy;
+        m_keptAsideReason = KeptAsideReason::RepeatedKey;
+        log(QStringLiteral("Could not read %1 as written (%2); kept a copy of it as %3 and took the last value of each key")
+                .arg(m_filePath, QString::fromLatin1(reason), copy));
+    } catch (const KeyValueStoreError &) {
+        m_writesRefused = true;
+        log(QStringLiteral("Could not read %1 as written (%2) nor copy it aside; took the last value of each key and "
+                           "will not write over it")
+                .arg(m_filePath, QString::fromLatin1(reason)));
+    }
 }
 

@@ -59,7 +59,9 @@ public:
 
     // Reads the file at once. A file that is missing starts an empty store; a file that cannot
     // be opened or read is moved aside (never over an earlier one) and the store starts empty.
-    // When it cannot even be moved, every write is refused, so that it is never replaced.
+    // A file in which a key stands more than once is read with each key's last value, once a
+    // copy of it is kept aside the same way. When it cannot even be moved or copied, every write
+    // is refused, so that it is never replaced.
     // Temporary files that an interrupted write left beside the file are removed.
     explicit KeyValueStore(QString filePath = defaultFilePath());
     // Writes what is still queued before it returns.
@@ -72,8 +74,17 @@ public:
     static QString defaultFilePath();
 
     const QString &filePath() const { return m_filePath; }
-    // Where the file was moved because it could not be read; absent when it was read.
+    // Where the file was moved because it could not be read, or copied because it could not be
+    // read as written; absent when it was read as it stands.
     const std::optional<QString> &keptAsideFile() const { return m_keptAsideFile; }
+    enum class KeptAsideReason
+    {
+        // Nothing of it was read: the store started empty.
+        Unreadable,
+        // A key stood in it more than once: the store took the last value of each.
+        RepeatedKey,
+    };
+    KeptAsideReason keptAsideReason() const { return m_keptAsideReason; }
 
     // The value as the file holds it: a write shows here once it has completed.
     std::optional<QString> getString(const QString &key) const;
@@ -93,6 +104,10 @@ public:
     // an existing one (a file there that already holds that value is taken as the copy), and
     // answers that file's path. Queued like a write. Throws KeyValueStoreError when it cannot.
     QCoro::Task<QString> keepValueAside(QString key);
+    // Keeps the key's value aside as keepValueAside does, then writes the changes, which are
+    // written only once the copy is made. Both are queued at the call, so that a write asked for
+    // before the program quits is written with the rest (see finishWrites).
+    QCoro::Task<QString> keepValueAsideThenWrite(QString key, QList<Change> changes);
 
     // Runs work on the writing thread in its turn among the writes, for work that the writes
     // that follow will need (it must only use what it owns, as a ValueMaker does).
@@ -119,6 +134,9 @@ private:
     struct Job;
     struct Shared;
     static constexpr int maxKeptAsideNames = 1000;
+    // Far above any file the program writes (five saved timetables of the largest school take
+    // some 43 MB): anything larger is not the program's data file.
+    static constexpr qint64 maxFileBytes = qint64(256) * 1024 * 1024;
     class JobAwaiter;
 
     static Entry makeEntry(const QString &value);
@@ -126,10 +144,12 @@ private:
     std::optional<Entry> committedEntry(const QString &key) const;
     void load();
     void keepAside(const char *reason);
+    void keepCopyAside(const QByteArray &bytes, const char *reason);
     void startWriter();
     std::shared_ptr<Job> enqueue(std::shared_ptr<Job> job);
     static QCoro::Task<> awaitJob(std::shared_ptr<Job> job);
     static QCoro::Task<QString> awaitKeptCopy(std::shared_ptr<Job> job);
+    static QCoro::Task<QString> awaitKeptCopyThenWrite(std::shared_ptr<Job> copy, std::shared_ptr<Job> write);
 
     // On the writing thread.
     static void runWriter(std::shared_ptr<Shared> shared);
@@ -140,6 +160,7 @@ private:
 
     QString m_filePath;
     std::optional<QString> m_keptAsideFile;
+    KeptAsideReason m_keptAsideReason = KeptAsideReason::Unreadable;
     // What load read; handed to the writing thread, which keeps the values from then on.
     Entries m_entries;
     // Set when a file that could not be read is still in place: writing would replace it.

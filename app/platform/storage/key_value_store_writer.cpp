@@ -123,6 +123,8 @@ struct KeyValueStore::Job
     QList<Change> changes;
     QString key;
     std::function<void()> work;
+    // A copy queued before this write, without which the write must not happen.
+    std::shared_ptr<Job> after;
 
     // Set on the writing thread before the completion is posted, read on the owner's thread
     // once it has arrived.
@@ -256,6 +258,18 @@ QCoro::Task<QString> KeyValueStore::keepValueAside(QString key)
     return awaitKeptCopy(enqueue(std::move(job)));
 }
 
+QCoro::Task<QString> KeyValueStore::keepValueAsideThenWrite(QString key, QList<Change> changes)
+{
+    auto copy = std::make_shared<Job>();
+    copy->kind = Job::Kind::KeepCopy;
+    copy->key = std::move(key);
+    auto write = std::make_shared<Job>();
+    write->changes = std::move(changes);
+    write->after = copy;
+    enqueue(copy);
+    return awaitKeptCopyThenWrite(std::move(copy), enqueue(std::move(write)));
+}
+
 QCoro::Task<> KeyValueStore::runInTurn(std::function<void()> work)
 {
     auto job = std::make_shared<Job>();
@@ -291,6 +305,13 @@ QCoro::Task<QString> KeyValueStore::awaitKeptCopy(std::shared_ptr<Job> job)
     co_return job->keptPath;
 }
 
+QCoro::Task<QString> KeyValueStore::awaitKeptCopyThenWrite(std::shared_ptr<Job> copy, std::shared_ptr<Job> write)
+{
+    // A failed copy fails the write with the same error.
+    co_await JobAwaiter(write);
+    co_return copy->keptPath;
+}
+
 void KeyValueStore::runWriter(std::shared_ptr<Shared> shared)
 {
     std::unique_lock lock(shared->mutex);
@@ -324,6 +345,7 @@ void KeyValueStore::runWriter(std::shared_ptr<Shared> shared)
             // What the changes hold is let go here rather than on the owner's thread.
             job->changes.clear();
             job->work = nullptr;
+            job->after.reset();
             QMetaObject::invokeMethod(
                 shared->context,
                 [job] {
@@ -341,8 +363,19 @@ void KeyValueStore::runWriter(std::shared_ptr<Shared> shared)
     }
 }
 
-void KeyValueStore::writeTogether(Shared &shared, const QList<std::shared_ptr<Job>> &jobs)
+void KeyValueStore::writeTogether(Shared &shared, const QList<std::shared_ptr<Job>> &queued)
 {
+    // A write whose copy could not be made fails with the copy's error and changes nothing.
+    QList<std::shared_ptr<Job>> jobs;
+    for (const std::shared_ptr<Job> &job : queued) {
+        if (job->after && job->after->error)
+            job->error = job->after->error;
+        else
+            jobs.append(job);
+    }
+    if (jobs.isEmpty())
+        return;
+
     Entries next;
     {
         const std::lock_guard lock(shared.mutex);

@@ -29,12 +29,12 @@ public:
     {
     }
 
-    std::optional<QMap<QString, QByteArray>> read()
+    std::optional<StoreFileText> read()
     {
         // A byte order mark may open the file.
         if (m_end - m_at >= 3 && m_at[0] == 0xEF && m_at[1] == 0xBB && m_at[2] == 0xBF)
             m_at += 3;
-        QMap<QString, QByteArray> values;
+        StoreFileText file;
         skipSpace();
         if (!take('{'))
             return std::nullopt;
@@ -49,7 +49,9 @@ public:
                 std::optional<QByteArray> value = string();
                 if (!value)
                     return std::nullopt;
-                values.insert(decodeStoredUtf8(*key), std::move(*value));
+                const QString name = decodeStoredUtf8(*key);
+                file.repeatedKey = file.repeatedKey || file.values.contains(name);
+                file.values.insert(name, std::move(*value));
                 skipSpace();
                 if (take(','))
                     skipSpace();
@@ -62,7 +64,7 @@ public:
         skipSpace();
         if (m_at != m_end)
             return std::nullopt;
-        return values;
+        return file;
     }
 
     std::optional<QByteArray> literal()
@@ -167,7 +169,7 @@ private:
 
 } // namespace
 
-std::optional<QMap<QString, QByteArray>> readStoreFileText(QByteArrayView text)
+std::optional<StoreFileText> readStoreFileText(QByteArrayView text)
 {
     return _Reader(text).read();
 }
