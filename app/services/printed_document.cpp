@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cmath>
 #include <numeric>
+#include <optional>
 #include <stdexcept>
 
 #include <sys/resource.h>
@@ -35,6 +36,24 @@ int pageEnd(const QList<int> &cutLines, int top, int limit)
             end = line;
     }
     return end;
+}
+
+// The row that a page ending at `end` cuts when all that the row would carry over to the next
+// page, below `end`, holds no text; nullopt when the page ends between rows or cuts through
+// text. Such a row is better closed at `end` than continued on a page of its own.
+std::optional<PrintedSheet::RowEnd> textlessRowRest(const CapturedView &capture, int end)
+{
+    const QList<int> &cutLines = capture.cutLines();
+    if (std::binary_search(cutLines.begin(), cutLines.end(), end))
+        return std::nullopt;
+    const QList<PrintedSheet::RowEnd> &rows = capture.rowEnds();
+    const auto cut = std::find_if(rows.begin(), rows.end(), [end](const PrintedSheet::RowEnd &row) {
+        return row.bottom > end;
+    });
+    if (cut == rows.end() || cut->textBottom > end ||
+        !std::binary_search(cutLines.begin(), cutLines.end(), cut->bottom))
+        return std::nullopt;
+    return *cut;
 }
 
 QByteArray jpeg(const QImage &image)
@@ -143,12 +162,21 @@ QList<PrintedDocument::Page> PrintedDocument::layOutPages(const CapturedView &ca
         }
         int bottom = size.height();
         int shown = std::min(bottom, top + room + kRuleWidth);
+        std::optional<PrintedSheet::RowEnd> rowRest;
         if (top + room < capture.contentBottom()) {
             bottom = pageEnd(capture.cutLines(), top, top + room);
             // The rule at the cut closes this page's last row and opens the next page's first.
             shown = bottom + kRuleWidth;
+            rowRest = textlessRowRest(capture, bottom);
         }
         sources.append(QRect(0, top, size.width(), shown - top));
+        if (rowRest) {
+            // The row's own closing rule ends this page in place of the row's text-free rest,
+            // and the next page goes on below that rule.
+            sources.last().setBottom(bottom - 1);
+            sources.append(QRect(0, rowRest->rule, size.width(), kRuleWidth));
+            bottom = rowRest->bottom;
+        }
         const int height =
             std::accumulate(sources.begin(), sources.end(), 0,
                             [](int sum, const QRect &r) { return sum + r.height(); });

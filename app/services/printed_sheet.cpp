@@ -72,6 +72,7 @@ void PrintedSheet::layOut(int width, int floorPixelSize, const PrintStop &stop)
 {
     m_width = width;
     m_breakLines.clear();
+    m_rowEnds.clear();
     m_repeatedHeader = QRect();
     const int inner = std::max(1, width - 2 * m_padding);
     int y = m_padding;
@@ -96,6 +97,10 @@ void PrintedSheet::layOut(int width, int floorPixelSize, const PrintStop &stop)
                             [](const Block &after) { return after.kind == Block::Kind::Space; });
             for (int edge : block.table->breakEdges())
                 m_breakLines.append(y + edge);
+            for (int row = 0; row < block.table->rowCount(); ++row)
+                m_rowEnds.append(RowEnd{y + block.table->textBottom(row),
+                                        y + block.table->rowEdges()[row + 1],
+                                        y + block.table->closingRule(row)});
             // The rule closing the last row is a place to end a page only when nothing follows
             // that would stand alone on the next.
             if (last && block.table->rowCount() > 0)

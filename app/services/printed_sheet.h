@@ -45,6 +45,16 @@ public:
     // between table rows, except below a header or band row and below the last row when more
     // follows it; ascending.
     const QList<int> &breakLines() const { return m_breakLines; }
+    // A table row's lower edge, the rule that closes it and how far down its text reaches above
+    // them, in sheet coordinates.
+    struct RowEnd
+    {
+        int textBottom;
+        int bottom;
+        int rule;
+    };
+    // One for every table row, from the top down.
+    const QList<RowEnd> &rowEnds() const { return m_rowEnds; }
     // The table's header rows, to repeat at the top of a continued page; empty when none.
     QRect repeatedHeader() const { return m_repeatedHeader; }
 
@@ -62,5 +72,6 @@ private:
     int m_height = 0;
     int m_contentBottom = 0;
     QList<int> m_breakLines;
+    QList<RowEnd> m_rowEnds;
     QRect m_repeatedHeader;
 };

@@ -140,10 +140,58 @@ int PrintedTable::headerHeight() const
 const FittedText &PrintedTable::fitted(int row, int column, int line) const
 {
     const Row &r = m_rows.at(row);
+    return m_fits.at(r.fits.at(firstFit(r, column) + line));
+}
+
+int PrintedTable::firstFit(const Row &row, int column)
+{
     int index = 0;
     for (int c = 0; c < column; ++c)
-        index += static_cast<int>(r.cells[c].lines.size());
-    return m_fits.at(r.fits.at(index + line));
+        index += static_cast<int>(row.cells[c].lines.size());
+    return index;
+}
+
+QRect PrintedTable::cellArea(int row, int column) const
+{
+    // Inside the rules: below the one at the row's top edge, above the next; the last row's
+    // lower rule stands just inside the table.
+    const int top = m_rowEdges[row];
+    const int bottom = closingRule(row);
+    const auto [left, width] = cellLeftRight(column);
+    return QRect(left, top + kRule, width, bottom - top - kRule);
+}
+
+std::pair<int, int> PrintedTable::linesTopAndHeight(const Row &row, int column,
+                                                    const QRect &area) const
+{
+    const PrintedCell &cell = row.cells[column];
+    const int padding = paddingFor(cell, area.width());
+    const QRect inner = area.adjusted(padding, padding, -padding, -padding);
+    const int index = firstFit(row, column);
+    int contentHeight = 0;
+    for (qsizetype line = 0; line < cell.lines.size(); ++line)
+        contentHeight += m_fits[row.fits[index + line]].height();
+    // Cells of one row differ in height; their content sits in the middle of the row.
+    return {inner.top() + std::max(0, (inner.height() - contentHeight) / 2), contentHeight};
+}
+
+int PrintedTable::closingRule(int row) const
+{
+    return std::min(m_rowEdges[row + 1], m_rowEdges.last() - kRule);
+}
+
+int PrintedTable::textBottom(int row) const
+{
+    const Row &r = m_rows.at(row);
+    int bottom = m_rowEdges[row];
+    for (qsizetype c = 0; c < r.cells.size(); ++c) {
+        const QRect area = cellArea(row, static_cast<int>(c));
+        if (area.isEmpty())
+            continue;
+        const auto [top, height] = linesTopAndHeight(r, static_cast<int>(c), area);
+        bottom = std::max(bottom, std::min(top + height, area.bottom() + 1));
+    }
+    return bottom;
 }
 
 void PrintedTable::paintCell(QPainter &painter, PrintedFonts &fonts, const Row &row, int column,
@@ -154,14 +202,8 @@ void PrintedTable::paintCell(QPainter &painter, PrintedFonts &fonts, const Row &
         painter.fillRect(area, cell.fill);
     const int padding = paddingFor(cell, area.width());
     const QRect inner = area.adjusted(padding, padding, -padding, -padding);
-    int index = 0;
-    for (int c = 0; c < column; ++c)
-        index += static_cast<int>(row.cells[c].lines.size());
-    int contentHeight = 0;
-    for (qsizetype line = 0; line < cell.lines.size(); ++line)
-        contentHeight += m_fits[row.fits[index + line]].height();
-    // Cells of one row differ in height; their content sits in the middle of the row.
-    int y = inner.top() + std::max(0, (inner.height() - contentHeight) / 2);
+    const int index = firstFit(row, column);
+    int y = linesTopAndHeight(row, column, area).first;
     for (qsizetype line = 0; line < cell.lines.size(); ++line) {
         const FittedText &text = m_fits[row.fits[index + line]];
         const QRect lineArea(inner.left(), y, inner.width(),
@@ -195,11 +237,8 @@ void PrintedTable::paint(QPainter &painter, PrintedFonts &fonts, const QRect &ba
         const int rowBottom = edges[r + 1];
         if (row.fill.isValid())
             painter.fillRect(QRect(0, top, m_columnEdges.last(), rowBottom - top), row.fill);
-        // Inside the rules: below the one at the row's top edge, above the next.
-        const int areaBottom = std::min(rowBottom, bottom);
         for (qsizetype c = 0; c < row.cells.size(); ++c) {
-            const auto [left, width] = cellLeftRight(static_cast<int>(c));
-            const QRect area(left, top + kRule, width, areaBottom - top - kRule);
+            const QRect area = cellArea(static_cast<int>(r), static_cast<int>(c));
             if (!area.isEmpty())
                 paintCell(painter, fonts, row, static_cast<int>(c), area);
         }

@@ -71,6 +71,12 @@ public:
     QList<int> breakEdges() const;
     // The height of the header rows at the top, 0 when there are none.
     int headerHeight() const;
+    // How far down the row's text reaches (table coordinates): below it, down to the row's lower
+    // edge, are only padding and fills.
+    int textBottom(int row) const;
+    // Where the rule below the row stands: at its lower edge, or for the last row just inside
+    // the table.
+    int closingRule(int row) const;
     // How the text of line `line` of cell (row, column) was fitted.
     const FittedText &fitted(int row, int column, int line) const;
 
@@ -93,6 +99,12 @@ private:
     static int paddingFor(const PrintedCell &cell, int innerWidth);
     // A cell's left edge and width inside the rules.
     std::pair<int, int> cellLeftRight(int column) const;
+    // Cell (row, column) inside its rules, as painted.
+    QRect cellArea(int row, int column) const;
+    // The first of a cell's lines in m_fits.
+    static int firstFit(const Row &row, int column);
+    // Where the cell's lines start in `area`, and how tall they are together.
+    std::pair<int, int> linesTopAndHeight(const Row &row, int column, const QRect &area) const;
     int fit(const PrintedLine &line, int textWidth, int floorPixelSize);
     void paintCell(QPainter &painter, PrintedFonts &fonts, const Row &row, int column,
                    const QRect &area) const;

@@ -26,6 +26,8 @@ public:
     int contentBottom() const { return m_sheet.contentBottom(); }
     // Logical y of every place a page may end, ascending (see PrintedSheet::breakLines).
     const QList<int> &cutLines() const { return m_sheet.breakLines(); }
+    // Every table row's lower edge and how far down its text reaches (see PrintedSheet::rowEnds).
+    const QList<PrintedSheet::RowEnd> &rowEnds() const { return m_sheet.rowEnds(); }
     // The rows that a continued page repeats at its top; empty when none.
     QRect repeatedHeader() const { return m_sheet.repeatedHeader(); }
     const PrintedSheet &sheet() const { return m_sheet; }

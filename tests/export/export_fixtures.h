@@ -128,6 +128,29 @@ inline QList<AwkwardNames> awkwardNames()
     };
 }
 
+// A word of 300 letters that nothing can wrap, each letter carrying two stacked combining marks.
+inline QString markedWord(const QString &start)
+{
+    QString word;
+    for (qsizetype i = 0; i < 300; ++i)
+        word += start.at(i % start.size()) + QStringLiteral("\u0301\u0308");
+    return word;
+}
+
+// Three classes whose names, subjects and teachers are all such words: their rows are taller
+// than a page at most window widths.
+inline SchoolData longWordsSchool()
+{
+    SchoolData data = school(3, 6, 6, 1);
+    for (Subject &subject : data.subjects)
+        subject.name = markedWord(subject.name);
+    for (Teacher &teacher : data.teachers)
+        teacher.name = markedWord(teacher.name);
+    for (SchoolClass &schoolClass : data.classes)
+        schoolClass.name = markedWord(schoolClass.name);
+    return data;
+}
+
 // The most a school may hold: 300 classes in a week of 33 days of eight periods.
 inline SchoolData hugeSchool()
 {

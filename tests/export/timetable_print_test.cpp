@@ -351,3 +351,102 @@ TEST_F(TimetablePrintTest, PagesAreRenderedBelowTheWindowsPriorityLeavingACoreFo
     // The window's own thread keeps its priority.
     EXPECT_EQ(::getpriority(PRIO_PROCESS, static_cast<id_t>(::gettid())), windowNice);
 }
+
+namespace {
+
+// Ink that is neither a rule nor a fill: pixels darker than the fills outside the rows and
+// columns of pixels that are ink nearly all across, which are the rules.
+int textPixels(const QImage &image)
+{
+    const auto ink = [&image](int x, int y) { return qGray(image.pixel(x, y)) < 0xC8; };
+    QList<bool> ruleRows(image.height()), ruleColumns(image.width());
+    for (int y = 0; y < image.height(); ++y) {
+        int count = 0;
+        for (int x = 0; x < image.width(); ++x)
+            count += ink(x, y) ? 1 : 0;
+        ruleRows[y] = count >= image.width() * 9 / 10;
+    }
+    for (int x = 0; x < image.width(); ++x) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            count += ink(x, y) ? 1 : 0;
+        ruleColumns[x] = count >= image.height() * 9 / 10;
+    }
+    int text = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x)
+            text += (!ruleRows[y] && !ruleColumns[x] && ink(x, y)) ? 1 : 0;
+    }
+    return text;
+}
+
+// A table of one column whose rows are taller than a page at 800 logical pixels wide, their text
+// well above their lower edge: the first page ends in the first row's padding.
+PrintedSheet paddedRows()
+{
+    PrintedSheet sheet(0);
+    PrintedTable &table = sheet.addTable({0}, QColor(0x9E, 0x9E, 0x9E));
+    for (int row = 0; row < 3; ++row) {
+        QList<PrintedLine> lines;
+        for (int line = 0; line < 10; ++line)
+            lines.append({QStringLiteral("Row %1, line %2").arg(row + 1).arg(line + 1), {}});
+        table.addRow({PrintedCell{.lines = lines, .padding = 200}});
+    }
+    return sheet;
+}
+
+struct LongRowsPrint
+{
+    const char *name;
+    QSize window;
+    enum
+    {
+        Full,
+        Class,
+        PaddedRows
+    } view;
+};
+
+} // namespace
+
+TEST_F(TimetablePrintTest, EveryPageHoldsTextBelowItsRepeatedHeader)
+{
+    const SchoolData data = export_fixtures::longWordsSchool();
+    const TimetableLookups lookups(data.subjects, data.teachers);
+    const LongRowsPrint prints[] = {
+        {"long words, full print at 800x600", {800, 600}, LongRowsPrint::Full},
+        {"long words, full print at 420x900", {420, 900}, LongRowsPrint::Full},
+        {"long words, class print at 420x900", {420, 900}, LongRowsPrint::Class},
+        {"rows cut in their padding at 800x600", {800, 600}, LongRowsPrint::PaddedRows},
+    };
+    for (const LongRowsPrint &print : prints) {
+        PrintRecorder window(print.window);
+        if (print.view == LongRowsPrint::Full) {
+            awaitTask(TimetableExportService::printFullTimetable(data.pairs(), data.school,
+                                                                 data.subjects, data.teachers));
+        } else if (print.view == LongRowsPrint::Class) {
+            awaitTask(TimetableExportService::printTimetable(
+                data.school, data.classes[0], data.subjects, data.teachers, data.timetables[0]));
+        }
+        PrintedSheet sheet =
+            print.view == LongRowsPrint::Full
+                ? PrintedViews::fullView(data.pairs(), data.school, lookups)
+            : print.view == LongRowsPrint::Class
+                ? PrintedViews::classView(data.school, data.classes[0], lookups, data.timetables[0])
+                : paddedRows();
+        const CapturedView view(std::move(sheet), print.window, 2.0,
+                                PrintedDocument::smallestTextPixels(print.window.width()));
+        const QList<PrintedDocument::Page> pages = PrintedDocument::layOutPages(view);
+        if (print.view != LongRowsPrint::PaddedRows) {
+            ASSERT_EQ(poppler::info(window.lastDocument()).pages, pages.size()) << print.name;
+        }
+        ASSERT_GT(pages.size(), 1) << print.name;
+        for (qsizetype page = 0; page < pages.size(); ++page) {
+            QList<QRect> below = pages[page].sources;
+            if (page > 0 && below.first() == view.repeatedHeader())
+                below.removeFirst();
+            const bool holdsText = !below.isEmpty() && textPixels(view.render(below)) > 0;
+            EXPECT_TRUE(holdsText) << print.name << ", page " << page + 1 << " of " << pages.size();
+        }
+    }
+}
